@@ -1,0 +1,24 @@
+// Decimal degrees <-> degrees, minutes and seconds, one quantity (longitude or latitude) a call.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "position_code.h"
+
+namespace miralto {
+
+// Decimal degrees to degrees, minutes and seconds in single precision: the text is read with
+// ParseLenient and rounded to a Single at once, and every intermediate is rounded to a Single. The
+// seconds are not truncated, so they can show as 60 beside unchanged minutes; every part keeps the
+// input's sign. Never fails on a number within the single range; throws OverflowError beyond it.
+DmsTexts DecimalToDms(std::string_view decimal);
+
+// Degrees, minutes and seconds to decimal degrees in double precision: the minutes, seconds and
+// degrees texts are read with ParseStrict, in that order, and added as
+// seconds / 3600 + (degrees + minutes / 60); each part keeps its own sign. Throws ConversionError
+// naming `quantity` ("longitude") and the field, or OverflowError for a sum beyond the double
+// range.
+std::string DmsToDecimal(const DmsTexts& texts, std::string_view quantity);
+
+}  // namespace miralto
