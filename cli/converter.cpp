@@ -18,8 +18,6 @@ namespace {
 
 int NoSpace(unsigned char) { return 0; }  // blanks belong to their field, as in the window
 
-void AppendNumber(std::string& out, std::size_t value) { out += std::to_string(value); }
-
 // A map shows longitudes from -180 to 180 and latitudes from -90 to 90.
 constexpr double kLonLimit = 180;
 constexpr double kLatLimit = 90;
@@ -28,8 +26,10 @@ constexpr std::string_view kInputCode[] = {kCodeProperty};
 
 // How a message names the record's field `i` (from 0): "field 1", or "column 3" with --columns.
 std::string FieldName(const std::vector<int>& columns, std::size_t i) {
-  return columns.size() > i ? "column " + std::to_string(columns[i])
-                            : "field " + std::to_string(i + 1);
+  return columns.size() > i
+             ? FormatEnglish({MessageId::kColumnNumber, {Argument::Number(columns[i])}})
+             : FormatEnglish(
+                   {MessageId::kFieldNumber, {Argument::Number(static_cast<std::int64_t>(i + 1))}});
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ Converter::Converter(Options options)
     : options_(std::move(options)),
       info_(Info(options_.command)),
       map_(Info(options_.to).is_map),
-      writer_(Info(options_.to).make({options_.csv ? ',' : ' ', options_.append})),
+      writer_(Info(options_.to).make({options_.csv ? ',' : ' ', options_.append, options_.extent})),
       separator_(options_.csv ? ',' : ' '),
       parser_(std::make_unique<csv_parser>()),
       // The pair's fields are read latitude first with --order latlon: the longitude is field 2.
@@ -91,8 +91,8 @@ bool Converter::Split(std::string_view record, std::string& error) {
                                 this) == record.size() &&
                       csv_fini(parser_.get(), OnCsvField, nullptr, this) == 0;
   if (!parsed) {
-    error = "malformed CSV record: ";
-    error += csv_strerror(csv_error(parser_.get()));
+    error = FormatEnglish(
+        {MessageId::kMalformedCsv, {Argument::Text(csv_strerror(csv_error(parser_.get())))}});
     // The parser keeps its failed state: start a new one for the next record.
     csv_free(parser_.get());
     InitParser();
@@ -212,10 +212,9 @@ const Layout* Converter::Select(std::string& problem) {
   } else {
     for (const int column : options_.columns) {
       if (static_cast<std::size_t>(column) > fields_.size()) {
-        problem = "wrong number of fields: column ";
-        AppendNumber(problem, static_cast<std::size_t>(column));
-        problem += " is missing, the record has ";
-        AppendNumber(problem, fields_.size());
+        problem = FormatEnglish({MessageId::kColumnMissing,
+                                 {Argument::Number(column),
+                                  Argument::Number(static_cast<std::int64_t>(fields_.size()))}});
         return nullptr;
       }
       selected_.push_back(fields_[static_cast<std::size_t>(column) - 1]);
@@ -226,10 +225,9 @@ const Layout* Converter::Select(std::string& problem) {
     std::swap(selected_[0], selected_[1]);
   }
   if (layout == nullptr) {
-    problem = "wrong number of fields: expected ";
-    problem += Expectation(info_, options_.lenient);
-    problem += ", found ";
-    AppendNumber(problem, selected_.size());
+    problem = FormatEnglish({MessageId::kWrongFieldCount,
+                             {Argument::Text(Expectation(info_, options_.lenient)),
+                              Argument::Number(static_cast<std::int64_t>(selected_.size()))}});
   }
   return layout;
 }
@@ -434,7 +432,9 @@ bool Converter::Finish(std::string& out) {
   return stream_.lines.ok;
 }
 
-void Converter::StartPart() { writer_ = Info(options_.to).make({separator_, options_.append}); }
+void Converter::StartPart() {
+  writer_ = Info(options_.to).make({separator_, options_.append, options_.extent});
+}
 
 bool Converter::ConvertLines(std::string_view text, LineNumber& number, std::string& out) {
   // The block reader cuts only at record ends, so a block's records are whole.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@ struct Options {
   bool lat_first = false;     // --order latlon: a LON LAT pair read and written latitude first
   std::string comment_delimiter;  // the rest of a line after it is copied to the output line
   Corrections corrections;
+  std::optional<Extent> extent;  // --extent: the area the picture (svg) shows
 };
 
 class Converter {
@@ -82,6 +84,8 @@ class Converter {
   // the caller writes RecordSeparator().
   void StartPart();
   std::string_view RecordSeparator() const { return writer_->RecordSeparator(); }
+  // After End: what the document leaves out (Writer::Notice).
+  std::string Notice() const { return writer_->Notice(); }
 
   // Runs the command on `fields` (a layout of the command) and returns its results; throws the
   // core's Error, or ConversionError for a field count the command does not take.

@@ -2,47 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
+#include "core/messages.h"
 #include "core/numbers.h"
+#include "core/text.h"
+#include "map/map_model.h"
+#include "map/svg_canvas.h"
 
 namespace miralto::cli {
 
 namespace {
-
-constexpr std::string_view kReplacement = "\uFFFD";
-
-// Length of the valid UTF-8 sequence (shortest form, no surrogates, at most U+10FFFF) at `pos`;
-// 0 for a byte that starts none.
-std::size_t Utf8Length(std::string_view text, std::size_t pos) {
-  const auto byte = [&](std::size_t i) {
-    return pos + i < text.size() ? static_cast<unsigned char>(text[pos + i]) : 0u;
-  };
-  const unsigned lead = byte(0);
-  if (lead < 0x80) return 1;
-  auto continuation = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
-    return byte(i) >= low && byte(i) <= high;
-  };
-  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
-    const unsigned high = lead == 0xED ? 0x9F : 0xBF;
-    return continuation(1, low, high) && continuation(2) ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
-    return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
-  }
-  return 0;
-}
-
-// Whether a valid UTF-8 character is one that XML 1.0 allows: C0 controls are not (but tab, LF
-// and CR), nor U+FFFE and U+FFFF, which a parser refuses although UTF-8 carries them.
-bool XmlCharacter(std::string_view character) {
-  const auto lead = static_cast<unsigned char>(character[0]);
-  if (lead < 0x20) return lead == '\t' || lead == '\n' || lead == '\r';
-  return character != "\xEF\xBF\xBE" && character != "\xEF\xBF\xBF";
-}
 
 void AppendNumber(std::string& out, LineNumber value) {
   char digits[24];
@@ -59,8 +29,6 @@ void AppendPlainDecimal(std::string& out, std::string_view text) {
   out += FixedText(ParseStrict(text));
 }
 
-void AppendXmlCharacters(std::string& out, std::string_view text, bool escape);
-
 // A comment shows its text as it is, but cannot hold "--" nor end in "-".
 void AppendXmlComment(std::string& out, std::string_view text) {
   std::string escaped;
@@ -75,7 +43,7 @@ void AppendXmlComment(std::string& out, std::string_view text) {
 
 class TextWriter : public Writer {
  public:
-  explicit TextWriter(TextStyle style) : style_(style) {}
+  explicit TextWriter(const WriterStyle& style) : style_(style) {}
   void Begin(std::string&) override {}
   void End(std::string&) override {}
   void Record(const RecordView& r, std::string& out) override {
@@ -99,7 +67,7 @@ class TextWriter : public Writer {
   }
 
  private:
-  TextStyle style_;
+  WriterStyle style_;
 };
 
 // Calls `property(name, value)` for the input columns, the results, the comment and the error.
@@ -235,18 +203,65 @@ class GpxWriter : public Writer {
   std::string scratch_;
 };
 
+// The run's positions on the basemap, drawn by the map model as every view draws it, fitted to
+// them or to the extent given.
+class SvgWriter : public Writer {
+ public:
+  explicit SvgWriter(const WriterStyle& style) : extent_(style.extent) {}
+  void Begin(std::string&) override {}
+  void Record(const RecordView& r, std::string&) override {
+    if (!r.error.empty()) {
+      ++failed_;
+      return;
+    }
+    if (r.lon.empty() || r.lat.empty()) return;
+    points_.push_back({ParseStrict(r.lon), ParseStrict(r.lat)});
+  }
+  void End(std::string& out) override {
+    constexpr double kWidth = 960, kHeight = 720;
+    map::MapModel model(kWidth, kHeight);
+    if (extent_) {
+      const Extent& e = *extent_;
+      model.view().FitBounds({std::min(e.lon1, e.lon2), std::min(e.lat1, e.lat2),
+                              std::max(e.lon1, e.lon2), std::max(e.lat1, e.lat2)},
+                             0);
+    } else {
+      model.view().Fit(points_);
+    }
+    model.SetPoints(std::move(points_));
+    map::SvgCanvas canvas(kWidth, kHeight);
+    model.Draw(canvas);
+    out += canvas.Finish();
+  }
+  std::string Notice() const override {
+    if (failed_ == 0) return {};
+    return FormatEnglish({MessageId::kPictureLeavesOut, {Argument::Number(failed_)}});
+  }
+
+ private:
+  std::optional<Extent> extent_;
+  std::vector<map::LonLat> points_;
+  LineNumber failed_ = 0;
+};
+
 template <typename W>
-std::unique_ptr<Writer> Make(TextStyle) {
+std::unique_ptr<Writer> Make(const WriterStyle&) {
   return std::make_unique<W>();
 }
 
-std::unique_ptr<Writer> MakeText(TextStyle style) { return std::make_unique<TextWriter>(style); }
+template <typename W>
+std::unique_ptr<Writer> MakeStyled(const WriterStyle& style) {
+  return std::make_unique<W>(style);
+}
 
 constexpr FormatInfo kFormats[] = {
-    {Format::kText, "text", false, true, MakeText},
-    {Format::kGeoJson, "geojson", true, true, Make<GeoJsonWriter>},
-    {Format::kKml, "kml", true, false, Make<KmlWriter>},
-    {Format::kGpx, "gpx", true, false, Make<GpxWriter>},
+    {Format::kText, "text", "txt", "text/plain", false, true, MakeStyled<TextWriter>},
+    {Format::kGeoJson, "geojson", "geojson", "application/geo+json", true, true,
+     Make<GeoJsonWriter>},
+    {Format::kKml, "kml", "kml", "application/vnd.google-earth.kml+xml", true, false,
+     Make<KmlWriter>},
+    {Format::kGpx, "gpx", "gpx", "application/gpx+xml", true, false, Make<GpxWriter>},
+    {Format::kSvg, "svg", "svg", "image/svg+xml", true, false, MakeStyled<SvgWriter>, true},
 };
 
 }  // namespace
@@ -268,6 +283,10 @@ void AppendFailureLine(std::string& out, LineNumber number, std::string_view mes
   AppendFailure(out, number, message, unit);
 }
 
+[[noreturn]] void ThrowFailure(MessageId id, std::vector<Argument> arguments) {
+  throw Failure({id, std::move(arguments)});
+}
+
 const FormatInfo& Info(Format format) {
   return *std::find_if(std::begin(kFormats), std::end(kFormats),
                        [format](const FormatInfo& info) { return info.format == format; });
@@ -280,7 +299,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
     const std::size_t length = Utf8Length(text, pos);
     const char c = text[pos];
     if (length == 0) {
-      out += kReplacement;
+      out += kReplacementCharacter;
       ++pos;
       continue;
     }
@@ -298,58 +317,5 @@ void AppendJsonString(std::string& out, std::string_view text) {
   }
   out += '"';
 }
-
-void AppendUtf8(std::string& out, std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t length = Utf8Length(text, pos);
-    if (length == 0) {
-      out += kReplacement;
-      ++pos;
-    } else {
-      out.append(text, pos, length);
-      pos += length;
-    }
-  }
-}
-
-void AppendXmlText(std::string& out, std::string_view text) {
-  AppendXmlCharacters(out, text, true);
-}
-
-namespace {
-
-void AppendXmlCharacters(std::string& out, std::string_view text, bool escape) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t length = Utf8Length(text, pos);
-    const char c = text[pos];
-    if (length == 0 || !XmlCharacter(text.substr(pos, length))) {
-      out += kReplacement;
-      pos += std::max<std::size_t>(length, 1);
-      continue;
-    }
-    switch (escape ? c : 0) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out.append(text, pos, length);
-    }
-    pos += length;
-  }
-}
-
-}  // namespace
 
 }  // namespace miralto::cli

@@ -1,17 +1,22 @@
-// The output formats of the batch converter: plain text lines and three map formats (GeoJSON, KML,
-// GPX). Each is a row of one table and a writer; the converter hands every writer the same view
-// of a record.
+// The output formats of the batch converter: plain text lines, three map formats (GeoJSON, KML,
+// GPX) and a picture (SVG). Each is a row of one table and a writer; the converter hands every
+// writer the same view of a record.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/messages.h"
 
 namespace miralto::cli {
 
-enum class Format { kText, kGeoJson, kKml, kGpx };
+enum class Format { kText, kGeoJson, kKml, kGpx, kSvg };
 
 // A line (or feature) of the input, from 1: 64 bits wide everywhere, for an input of billions of
 // lines where a long has 32 bits (Windows, WebAssembly).
@@ -42,20 +47,36 @@ class Writer {
   virtual void End(std::string& out) = 0;
   // What the document puts between two records beyond what a first record begins with.
   virtual std::string_view RecordSeparator() const { return {}; }
+  // After End: what the document leaves out, for standard error ("3 records failed ..."); empty
+  // when it leaves out nothing.
+  virtual std::string Notice() const { return {}; }
 };
 
-// How the text format joins fields, and whether it writes the input record first.
-struct TextStyle {
+// A box of longitudes and latitudes in decimal degrees, as --extent gives it.
+struct Extent {
+  double lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0;
+};
+
+// How the text format joins fields, and whether it writes the input record first; the area the
+// picture shows (none: its points' bounds).
+struct WriterStyle {
   char separator = ' ';
   bool append = false;
+  std::optional<Extent> extent;
 };
 
 struct FormatInfo {
   Format format;
   std::string_view name;  // as --to and --from take it
-  bool is_map;            // one point a record; empty records write nothing
-  bool readable;          // --from takes it
-  std::unique_ptr<Writer> (*make)(TextStyle style);
+  // A file of it: its usual extension and its media type, as a download is named and typed.
+  std::string_view extension;
+  std::string_view media_type;
+  bool is_map;    // one point a record; empty records write nothing
+  bool readable;  // --from takes it
+  std::unique_ptr<Writer> (*make)(const WriterStyle& style);
+  // Written at the end from every record at once (a picture fitted to them): one writer must see
+  // them all, so the conversion runs on one thread.
+  bool whole = false;
 };
 
 std::span<const FormatInfo> Formats();
@@ -78,14 +99,23 @@ void AppendFailureLine(std::string& out, LineNumber number, std::string_view mes
                        std::string_view unit = "line");
 const FormatInfo& Info(Format format);
 
+// Ends the batch for a failure of its input or output: a std::runtime_error whose what() is the
+// message of the table in English.
+// A failure of a whole conversion: what() tells it in English, as miralto-cli writes it; its phrase
+// tells it in another language (the page's).
+class Failure : public std::runtime_error {
+ public:
+  explicit Failure(Phrase phrase)
+      : std::runtime_error(FormatEnglish(phrase)), phrase_(std::move(phrase)) {}
+  const Phrase& phrase() const { return phrase_; }
+
+ private:
+  Phrase phrase_;
+};
+
+[[noreturn]] void ThrowFailure(MessageId id, std::vector<Argument> arguments = {});
+
 // `text` as a JSON string, quotes included; bytes that are not UTF-8 become U+FFFD.
 void AppendJsonString(std::string& out, std::string_view text);
-
-// `text` as it is, but for bytes that are not UTF-8, which become U+FFFD as in AppendJsonString.
-void AppendUtf8(std::string& out, std::string_view text);
-
-// `text` escaped for XML character data and attribute values; bytes that are not UTF-8 and
-// characters XML cannot hold become U+FFFD.
-void AppendXmlText(std::string& out, std::string_view text);
 
 }  // namespace miralto::cli

@@ -29,7 +29,7 @@ class Input {
       size_ = std::fread(block_.data(), 1, block_.size(), in_);
       at_ = 0;
       if (size_ == 0) {
-        if (std::ferror(in_)) throw std::runtime_error("cannot read the input");
+        if (std::ferror(in_)) ThrowFailure(MessageId::kCannotReadInput);
         return EOF;
       }
     }
@@ -168,7 +168,8 @@ class JsonReader {
   }
   // Consumes `c` after blanks; anything else is an error.
   void Expect(char c) {
-    if (PeekToken() != c) Fail(std::string("expected '") + c + "'");
+    if (PeekToken() != c)
+      Fail({MessageId::kJsonExpectedCharacter, {Argument::Text(std::string(1, c))}});
     input_.Get();
   }
   // Calls `each` to read every element of the container whose bracket was just consumed, up to
@@ -203,13 +204,13 @@ class JsonReader {
   // Appends the string at the input (quotes included) to `out`, its bytes that are not UTF-8 as
   // U+FFFD: what is copied from it to the output stays JSON.
   void String(std::string& out) {
-    if (input_.Peek() != '"') Fail("expected a string");
+    if (input_.Peek() != '"') Fail({MessageId::kJsonExpectedString, {}});
     const std::size_t start = out.size();
     bool beyond_ascii = false;
     out += static_cast<char>(input_.Get());
     for (;;) {
       const int c = input_.Get();
-      if (c == EOF || c < 0x20) Fail("unterminated string, or a control character in one");
+      if (c == EOF || c < 0x20) Fail({MessageId::kJsonUnterminatedString, {}});
       out += static_cast<char>(c);
       beyond_ascii = beyond_ascii || c >= 0x80;
       if (c == '"') break;
@@ -217,12 +218,12 @@ class JsonReader {
       const int e = input_.Get();
       if (e == EOF ||
           std::string_view("\"\\/bfnrtu").find(static_cast<char>(e)) == std::string_view::npos) {
-        Fail("a bad escape in a string");
+        Fail({MessageId::kJsonBadEscape, {}});
       }
       out += static_cast<char>(e);
       for (int i = 0; e == 'u' && i < 4; ++i) {
         const int h = input_.Get();
-        if (h == EOF || !std::isxdigit(h)) Fail("a bad \\u escape in a string");
+        if (h == EOF || !std::isxdigit(h)) Fail({MessageId::kJsonBadUnicodeEscape, {}});
         out += static_cast<char>(h);
       }
     }
@@ -232,9 +233,10 @@ class JsonReader {
       AppendUtf8(out, text);
     }
   }
-  [[noreturn]] void Fail(const std::string& what) {
-    throw std::runtime_error("the input is not JSON: " + what + " at byte " +
-                             std::to_string(input_.offset()));
+  [[noreturn]] void Fail(const Phrase& what) {
+    ThrowFailure(MessageId::kNotJson,
+                 {Argument::Text(FormatEnglish(what)),
+                  Argument::Number(static_cast<std::int64_t>(input_.offset()))});
   }
 
  private:
@@ -255,19 +257,19 @@ class JsonReader {
       return Want::kAfter;
     }
     if (open_.size() >= kMaxJsonNesting) {
-      Fail("nesting deeper than " + std::to_string(kMaxJsonNesting) + " levels");
+      Fail({MessageId::kJsonTooDeep, {Argument::Number(kMaxJsonNesting)}});
     }
     open_.push_back({static_cast<char>(c), part});
     value.text_ += static_cast<char>(input_.Get());
     return c == '{' ? Want::kKeyOrEnd : Want::kValueOrEnd;
   }
   Want MemberName(int c, JsonValue& value) {
-    if (c != '"') Fail("expected a member name");
+    if (c != '"') Fail({MessageId::kJsonExpectedName, {}});
     name_begin_ = value.text_.size();
     String(value.text_);
     name_end_ = value.text_.size();
     while (Blank(input_.Peek())) value.text_ += static_cast<char>(input_.Get());
-    if (input_.Peek() != ':') Fail("expected ':'");
+    if (input_.Peek() != ':') Fail({MessageId::kJsonExpectedCharacter, {Argument::Text(":")}});
     value.text_ += static_cast<char>(input_.Get());
     return Want::kValue;
   }
@@ -277,7 +279,7 @@ class JsonReader {
       value.text_ += static_cast<char>(input_.Get());
       return bracket == '{' ? Want::kKey : Want::kValue;
     }
-    if (c != (bracket == '{' ? '}' : ']')) Fail("expected ',' or the end of the container");
+    if (c != (bracket == '{' ? '}' : ']')) Fail({MessageId::kJsonExpectedCommaOrEnd, {}});
     return Close(value);
   }
   Want Close(JsonValue& value) {
@@ -319,7 +321,8 @@ class JsonReader {
       token += static_cast<char>(input_.Get());
     }
     if (token != "true" && token != "false" && token != "null" && !Number(token)) {
-      Fail(token.empty() ? "expected a value" : "\"" + token + "\" is not a JSON value");
+      Fail(token.empty() ? Phrase{MessageId::kJsonExpectedValue, {}}
+                         : Phrase{MessageId::kJsonNotAValue, {Argument::Text(token)}});
     }
     out += token;
   }
@@ -350,9 +353,7 @@ class JsonReader {
   std::size_t name_begin_ = 0, name_end_ = 0;  // the member name read last, in the value's text
 };
 
-[[noreturn]] void NotACollection() {
-  throw std::runtime_error("the input is not a GeoJSON FeatureCollection");
-}
+[[noreturn]] void NotACollection() { ThrowFailure(MessageId::kNotACollection); }
 
 Options AsText(Options options) {
   options.to = Format::kText;
@@ -370,13 +371,15 @@ class CollectionConversion {
         geojson_(options.to == Format::kGeoJson),
         converter_(AsText(options)),
         names_(ResultNames(Info(options.command), options.dd)),
-        // The text lines come from the text format's writer, failures included.
-        text_writer_(Info(Format::kText).make({' ', false})) {}
+        options_to_(options.to),
+        // The text lines (or the picture) come from that format's writer, failures included.
+        writer_(Info(geojson_ ? Format::kText : options.to).make({' ', false, options.extent})) {}
 
   bool Walk() {
     if (!reader_.SkipByteOrderMark() || reader_.PeekToken() != '{') NotACollection();
     reader_.Expect('{');
     if (geojson_) output_ += '{';
+    if (!geojson_) writer_->Begin(output_);
     bool collection = false, features = false;
     const char* separator = "";
     reader_.Elements('}', [&] {
@@ -399,11 +402,15 @@ class CollectionConversion {
       }
       if (geojson_) output_ += value_.Text();
     });
-    if (reader_.PeekToken() != EOF) reader_.Fail("text after the collection");
+    if (reader_.PeekToken() != EOF) reader_.Fail({MessageId::kJsonTextAfterCollection, {}});
     if (!collection || !features) NotACollection();
     if (geojson_) output_ += "}\n";
+    if (!geojson_) writer_->End(output_);
     Flush();
-    if (std::fflush(out_) != 0) throw std::runtime_error("cannot write the output");
+    if (std::fflush(out_) != 0) ThrowFailure(MessageId::kCannotWriteOutput);
+    if (const std::string notice = writer_->Notice(); !notice.empty() && messages_ != nullptr) {
+      std::fputs(("miralto-cli: " + notice + "\n").c_str(), messages_);
+    }
     return all_ok_;
   }
 
@@ -549,13 +556,17 @@ class CollectionConversion {
     view.result_names = names_;
     view.results = outcome.results;
     view.error = outcome.problem;
-    text_writer_->Record(view, output_);
-    output_ += '\n';
+    if (outcome.problem.empty()) {
+      view.lon = lon_;
+      view.lat = lat_;
+    }
+    writer_->Record(view, output_);
+    if (!Info(options_to_).is_map) output_ += '\n';
   }
 
   void Flush() {
     if (std::fwrite(output_.data(), 1, output_.size(), out_) != output_.size()) {
-      throw std::runtime_error("cannot write the output");
+      ThrowFailure(MessageId::kCannotWriteOutput);
     }
     output_.clear();
   }
@@ -566,7 +577,8 @@ class CollectionConversion {
   bool geojson_;
   Converter converter_;
   std::span<const std::string_view> names_;
-  std::unique_ptr<Writer> text_writer_;
+  Format options_to_;
+  std::unique_ptr<Writer> writer_;
   JsonValue value_;  // the member or feature read last
   std::string lon_, lat_;
   std::string output_;  // not yet written

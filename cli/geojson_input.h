@@ -16,7 +16,8 @@ inline constexpr std::size_t kMaxJsonNesting = 256;
 // feature, not the file. With --to geojson writes the same collection, members and properties as
 // written, each feature's properties holding this run's results (an "error" property where a
 // feature is not a Point or its coordinates fail) in place of those of earlier runs (the result
-// names and "error"); with --to text one line per feature. A UTF-8 byte-order mark before the
+// names and "error"); with --to text one line per feature; with --to svg the picture of the
+// converted points, what it leaves out told on `messages`. A UTF-8 byte-order mark before the
 // collection is skipped; bytes of a string that are not UTF-8 are written as U+FFFD. A feature
 // that is no object, which --to geojson writes as it is, is named on `messages` (if given) as
 // "miralto-cli: feature N: ..." instead. Returns false if any feature failed; throws

@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "cli/batch_options.h"
 #include "cli/converter.h"
 #include "cli/geojson_input.h"
 #include "cli/pipeline.h"
@@ -29,19 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kUsageError = 2;
-
-// "LON,LAT" in tenths of arc-second; false if either is not a number or not a Long.
-bool ParseCorrections(const std::string& text, Corrections& corrections) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string::npos) return false;
-  try {
-    corrections.lon = RoundToLong(ParseStrict(text.substr(0, comma)));
-    corrections.lat = RoundToLong(ParseStrict(text.substr(comma + 1)));
-    return true;
-  } catch (const Error&) {
-    return false;
-  }
-}
 
 struct FileCloser {
   void operator()(std::FILE* file) const {
@@ -63,6 +52,11 @@ File OpenFile(const std::string& name, const char* mode) {
 #endif
 }
 
+// "cannot read FILE: <the system's reason>", the file named as it was given.
+std::string FileFailure(MessageId id, const std::string& name) {
+  return FormatEnglish({id, {Argument::Text(name), Argument::Text(std::strerror(errno))}});
+}
+
 // The names of a table's rows, for CLI11's IsMember.
 template <typename Row, typename Keep>
 std::vector<std::string> NamesOf(std::span<const Row> rows, Keep keep) {
@@ -73,29 +67,30 @@ std::vector<std::string> NamesOf(std::span<const Row> rows, Keep keep) {
   return names;
 }
 
-template <typename Row>
-const Row& ByName(std::span<const Row> rows, std::string_view name) {
-  return *std::find_if(rows.begin(), rows.end(),
-                       [name](const Row& row) { return row.name == name; });
-}
-
-std::string JoinedNames(const std::vector<std::string>& names) {
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-    text += names[i];
-  }
-  return text;
-}
-
-}  // namespace
-
-namespace {
-
 // What the options name, before it is checked and turned into the invocation's options.
 struct Choices {
-  std::string command, to, from = "text", correction, order = "lonlat";
+  std::string command, to, from = "text", correction, order = "lonlat", extent;
+  std::vector<std::string> columns;
 };
+
+// "LON1,LAT1,LON2,LAT2" in decimal degrees; nullopt unless it is four numbers.
+std::optional<Extent> ReadExtent(const std::string& text) {
+  double values[4];
+  std::size_t start = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t comma = i < 3 ? text.find(',', start) : text.size();
+    if (comma == std::string::npos) return std::nullopt;
+    try {
+      if (!TryParseStrict(std::string_view(text).substr(start, comma - start), values[i])) {
+        return std::nullopt;
+      }
+    } catch (const Error&) {
+      return std::nullopt;
+    }
+    start = comma + 1;
+  }
+  return Extent{values[0], values[1], values[2], values[3]};
+}
 
 // Declares every option of the command line, with its help, into `app`.
 void AddOptions(CLI::App& app, Invocation& invocation, Choices& choices) {
@@ -133,14 +128,13 @@ void AddOptions(CLI::App& app, Invocation& invocation, Choices& choices) {
   app.add_option("--comment-delimiter", options.comment_delimiter,
                  "copy the rest of a line after this text to the output line");
   app.add_flag("--csv", options.csv, "records are RFC 4180 comma-separated values");
-  app.add_option("--columns", options.columns, "input columns (from 1) holding the fields")
+  app.add_option("--columns", choices.columns, "input columns (from 1) holding the fields")
       ->delimiter(',')
       ->check(CLI::Validator(
           [](const std::string& text) -> std::string {
             int column = 0;
-            if (!CLI::detail::lexical_cast(text, column)) return "\"" + text + "\" is not a number";
-            if (column < 1) return "column numbers start at 1; " + text + " names no column";
-            return "";
+            const auto problem = ReadColumn(text, column);
+            return problem ? FormatEnglish(problem->phrase) : "";
           },
           "COLUMN"));
   app.add_option("--order", choices.order,
@@ -149,6 +143,9 @@ void AddOptions(CLI::App& app, Invocation& invocation, Choices& choices) {
       ->check(CLI::IsMember({"lonlat", "latlon"}));
   app.add_flag("--append", options.append, "write the input record, then the results");
   app.add_flag("--header", options.header, "the first record is a header: pass it through");
+  app.add_option("--extent", choices.extent,
+                 "svg: the area drawn, LON1,LAT1,LON2,LAT2 in decimal degrees (default: the "
+                 "positions' bounds)");
   invocation.threads = AvailableCores();
   app.add_option("--threads", invocation.threads,
                  "convert on N threads at once (default: the cores the program may use); 1 "
@@ -156,61 +153,42 @@ void AddOptions(CLI::App& app, Invocation& invocation, Choices& choices) {
       ->check(CLI::Range(1u, 1024u));
 }
 
-// GeoJSON input carries its points in features, not in records: the options about records and
-// commands without a point do not go with it.
-void CheckGeoJsonInput(const CLI::App& app, const CommandInfo& command, const Options& options) {
-  const auto takes_points = [](const CommandInfo& c) {
-    return std::any_of(c.layouts.begin(), c.layouts.end(),
-                       [](const Layout& l) { return l.notations; });
-  };
-  if (!takes_points(command)) {
-    throw CLI::ValidationError(
-        "--from", "geojson goes with " + JoinedNames(NamesOf(Commands(), takes_points)) + " only");
-  }
-  if (options.to != Format::kText && options.to != Format::kGeoJson) {
-    throw CLI::ValidationError("--to", "with --from geojson the output is geojson or text");
-  }
-  for (const char* record_option : {"--csv", "--columns", "--header", "--append", "--order",
-                                    "--comment-delimiter", "--input-string"}) {
-    if (app.count(record_option) > 0) {
-      throw CLI::ValidationError(record_option, "does not go with --from geojson");
-    }
-  }
-}
-
 // Turns the parsed choices into the invocation's options; throws CLI::ValidationError for a
 // combination that does not go together.
-void ApplyChoices(const CLI::App& app, Choices& choices, Invocation& invocation) {
-  const auto commands = Commands();
-  const auto formats = Formats();
-  Options& options = invocation.options;
-  const CommandInfo& command = ByName(commands, choices.command);
-  options.command = command.command;
-  options.lat_first = choices.order == "latlon";
-  invocation.from_geojson = ByName(formats, choices.from).format == Format::kGeoJson;
-  if (choices.to.empty()) choices.to = invocation.from_geojson ? "geojson" : "text";
-  options.to = ByName(formats, choices.to).format;
-  if (options.dd && command.dd_results.empty()) {
-    throw CLI::ValidationError(
-        "--dd", "goes with the command " +
-                    JoinedNames(NamesOf(
-                        commands, [](const CommandInfo& c) { return !c.dd_results.empty(); })) +
-                    " only");
+void ApplyChoices(const CLI::App& app, const Choices& choices, Invocation& invocation) {
+  const auto given = [&app](const char* option) { return app.count(option) > 0; };
+  OptionChoices chosen;
+  chosen.command = choices.command;
+  chosen.from = choices.from;
+  chosen.to = choices.to;
+  const Options& parsed = invocation.options;
+  chosen.dd = parsed.dd;
+  chosen.lenient = parsed.lenient;
+  chosen.csv = parsed.csv;
+  chosen.header = parsed.header;
+  chosen.append = parsed.append;
+  chosen.one_record = given("--input-string");
+  if (given("--columns")) chosen.columns = choices.columns;
+  if (given("--order")) chosen.order = choices.order;
+  if (given("--comment-delimiter")) chosen.comment_delimiter = parsed.comment_delimiter;
+  if (given("--correction")) chosen.correction = choices.correction;
+  BatchSettings settings;
+  if (const auto problem = CheckOptions(chosen, settings)) {
+    throw CLI::ValidationError(std::string(problem->option), FormatEnglish(problem->phrase));
   }
-  if (!command.has_point && ByName(formats, choices.to).is_map) {
-    throw CLI::ValidationError("--to",
-                               choices.command + " writes no position; it writes text only");
+  invocation.options = settings.options;
+  invocation.from_geojson = settings.from_geojson;
+  invocation.corrections_given = settings.corrections_given;
+  if (given("--extent")) {
+    if (invocation.options.to != Format::kSvg) {
+      throw CLI::ValidationError("--extent", FormatEnglish({MessageId::kExtentGoesWithSvg, {}}));
+    }
+    invocation.options.extent = ReadExtent(choices.extent);
+    if (!invocation.options.extent) {
+      throw CLI::ValidationError("--extent", FormatEnglish({MessageId::kExtentNumbers, {}}));
+    }
   }
-  if (!options.columns.empty() && !FindLayout(command, options.columns.size(), options.lenient)) {
-    throw CLI::ValidationError("--columns",
-                               "names the wrong number of columns for " + choices.command);
-  }
-  if (invocation.from_geojson) CheckGeoJsonInput(app, command, options);
-  invocation.corrections_given = app.count("--correction") > 0;
-  if (invocation.corrections_given && !ParseCorrections(choices.correction, options.corrections)) {
-    throw CLI::ValidationError("--correction",
-                               "expects LON,LAT as two whole numbers, for example -193,106");
-  }
+  // What only a command line has: files, and the pipes the shell opened.
   const std::string& input_file = invocation.input_file;
   const std::string& output_file = invocation.output_file;
   const bool reads_file = !input_file.empty() && input_file != "-";
@@ -223,20 +201,15 @@ void ApplyChoices(const CLI::App& app, Choices& choices, Invocation& invocation)
     const bool same = reads_file ? fs::equivalent(PathFromUtf8(input_file), output, ignored)
                                  : reads_standard_input && StandardInputIs(output);
     if (same) {
-      throw CLI::ValidationError("--output-file", "is the input file; it would be overwritten");
+      throw CLI::ValidationError("--output-file", FormatEnglish({MessageId::kOutputIsInput, {}}));
     }
   } else if (reads_file ? StandardOutputIs(PathFromUtf8(input_file))
                         : reads_standard_input && StandardOutputIsInput()) {
     // The results would be read back as input, `miralto-cli encode < f.txt >> f.txt`: on one
     // thread without end.
-    throw CLI::ValidationError(
-        "standard output is the input file; the results would be read "
-        "back as input");
+    throw CLI::ValidationError(FormatEnglish({MessageId::kStandardOutputIsInput, {}}));
   }
-  if (options.comment_delimiter.empty() && app.count("--comment-delimiter") > 0) {
-    throw CLI::ValidationError("--comment-delimiter", "must not be empty");
-  }
-  invocation.one_record = app.count("--input-string") > 0;
+  invocation.one_record = chosen.one_record;
 }
 
 }  // namespace
@@ -264,7 +237,7 @@ std::optional<int> ReadOptions(int argc, char** argv, Invocation& invocation) {
     // The help or the version went to standard output: a full disk or a closed pipe is a failure.
     std::cout.flush();
     if (!std::cout || std::fflush(stdout) != 0) {
-      std::cerr << "miralto-cli: cannot write the output\n";
+      std::cerr << "miralto-cli: " << FormatEnglish({MessageId::kCannotWriteOutput, {}}) << "\n";
       return 1;
     }
     return 0;
@@ -290,8 +263,8 @@ int Run(const Invocation& invocation) {
   File in(stdin), out(stdout);
   if (!invocation.input_file.empty() && invocation.input_file != "-" &&
       !(in = OpenFile(invocation.input_file, "rb"))) {
-    std::cerr << "miralto-cli: cannot read " << invocation.input_file << ": "
-              << std::strerror(errno) << "\n";
+    const std::string failure = FileFailure(MessageId::kCannotReadFile, invocation.input_file);
+    std::cerr << "miralto-cli: " << failure << "\n";
     return 1;
   }
   // Typed into a Windows console, the text is read as Unicode rather than in the console's code
@@ -301,8 +274,8 @@ int Run(const Invocation& invocation) {
   }
   if (!invocation.output_file.empty() && invocation.output_file != "-" &&
       !(out = OpenFile(invocation.output_file, "wb"))) {
-    std::cerr << "miralto-cli: cannot write " << invocation.output_file << ": "
-              << std::strerror(errno) << "\n";
+    const std::string failure = FileFailure(MessageId::kCannotWriteFile, invocation.output_file);
+    std::cerr << "miralto-cli: " << failure << "\n";
     return 1;
   }
   try {
@@ -314,11 +287,17 @@ int Run(const Invocation& invocation) {
       const bool ok = converter.ConvertRecord(invocation.input_string, line);
       if (std::fwrite(line.data(), 1, line.size(), out.get()) != line.size() ||
           std::fflush(out.get()) != 0) {
-        throw std::runtime_error("cannot write the output");
+        ThrowFailure(MessageId::kCannotWriteOutput);
+      }
+      if (const std::string notice = converter.Notice(); !notice.empty()) {
+        std::cerr << "miralto-cli: " << notice << "\n";
       }
       return ok ? 0 : 1;
     }
-    return ConvertStream(options, in.get(), out.get(), invocation.threads) ? 0 : 1;
+    return ConvertStream(options, in.get(), out.get(), invocation.threads, BlockReader::kBlockSize,
+                         stderr)
+               ? 0
+               : 1;
   } catch (const std::exception& error) {
     std::cerr << "miralto-cli: " << error.what() << "\n";
     return 1;

@@ -32,7 +32,7 @@ std::size_t ReadSome(int fd, char* data, std::size_t size) {
     const ssize_t got = read(fd, data, size);
 #endif
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) throw std::runtime_error("cannot read the input");
+    if (errno != EINTR) ThrowFailure(MessageId::kCannotReadInput);
   }
 }
 
@@ -119,7 +119,7 @@ unsigned AvailableCores() {
 void WriteAll(std::FILE* out, std::string_view bytes) {
   if ((!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) ||
       std::fflush(out) != 0) {
-    throw std::runtime_error("cannot write the output");
+    ThrowFailure(MessageId::kCannotWriteOutput);
   }
 }
 
@@ -267,7 +267,7 @@ bool Write(Shared& s, std::FILE* out) {
     if (!slot->output.empty()) {
       if (records_before && !separator.empty()) {
         if (std::fwrite(separator.data(), 1, separator.size(), out) != separator.size()) {
-          throw std::runtime_error("cannot write the output");
+          ThrowFailure(MessageId::kCannotWriteOutput);
         }
       }
       records_before = true;
@@ -287,8 +287,15 @@ bool Write(Shared& s, std::FILE* out) {
 }  // namespace
 
 bool ConvertStream(const Options& options, std::FILE* in, std::FILE* out, unsigned threads,
-                   std::size_t block_size) {
-  if (threads <= 1) return Converter(options).ConvertStream(in, out);
+                   std::size_t block_size, std::FILE* messages) {
+  if (threads <= 1 || Info(options.to).whole) {
+    Converter converter(options);
+    const bool all_ok = converter.ConvertStream(in, out);
+    if (const std::string notice = converter.Notice(); !notice.empty() && messages != nullptr) {
+      std::fputs(("miralto-cli: " + notice + "\n").c_str(), messages);
+    }
+    return all_ok;
+  }
   auto shared = std::make_shared<Shared>(options, threads);
   std::vector<std::thread> converting;
   std::thread reader(Read, shared, in, options.csv, options.header, block_size);

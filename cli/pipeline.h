@@ -47,11 +47,12 @@ class BlockReader {
 unsigned AvailableCores();
 
 // Converts the stream `in` to `out` as Converter::ConvertStream does, with `threads` converters
-// working at once on blocks of about `block_size` bytes; 1 (or 0) runs it on the calling thread.
-// Returns false if any record failed; throws std::runtime_error when the input cannot be read or
-// the output cannot be written.
+// working at once on blocks of about `block_size` bytes; 1 (or 0), or a format written whole at
+// the end, runs it on the calling thread. What the document leaves out is told on `messages` (if
+// given) as "miralto-cli: ...". Returns false if any record failed; throws std::runtime_error when
+// the input cannot be read or the output cannot be written.
 bool ConvertStream(const Options& options, std::FILE* in, std::FILE* out, unsigned threads,
-                   std::size_t block_size = BlockReader::kBlockSize);
+                   std::size_t block_size = BlockReader::kBlockSize, std::FILE* messages = nullptr);
 
 // Writes all of `bytes` to `out` and flushes it; throws std::runtime_error if it cannot.
 void WriteAll(std::FILE* out, std::string_view bytes);

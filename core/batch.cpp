@@ -81,45 +81,6 @@ const ElementOperation kOperations[] = {
      }},
 };
 
-// Elements [begin, end) on one thread.
-struct Share {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  std::optional<ElementFailure> failure;  // the first of the share
-  std::exception_ptr fault;
-};
-
-void RunShare(const ElementOperation& op, const Inputs& inputs, Corrections c, bool stop_at_failure,
-              std::span<ElementState> states, Outputs& outputs, Share& share) {
-  try {
-    std::array<Field, kMaxResults> fields;
-    Results results;
-    for (std::size_t i = share.begin; i < share.end; ++i) {
-      bool missing = false;
-      for (std::size_t k = 0; k < op.inputs; ++k) {
-        fields[k] = inputs.At(k, i);
-        missing = missing || fields[k].kind == FieldKind::kMissing;
-      }
-      if (missing) {
-        states[i].status = ElementStatus::kMissing;
-        continue;
-      }
-      try {
-        op.run(fields.data(), c, results);
-      } catch (const Error& error) {
-        states[i] = {ElementStatus::kFailed, error.kind()};
-        if (!share.failure) share.failure.emplace(ElementFailure{i, error});
-        if (stop_at_failure) return;
-        continue;
-      }
-      states[i].status = ElementStatus::kDone;
-      outputs.Put(i, results);
-    }
-  } catch (...) {
-    share.fault = std::current_exception();
-  }
-}
-
 }  // namespace
 
 Long CorrectionOf(const Field& f) {
@@ -145,11 +106,7 @@ const ElementOperation* FindElementOperation(std::string_view name) {
   return nullptr;
 }
 
-std::optional<ElementFailure> Run(const ElementOperation& op, const Inputs& inputs, Corrections c,
-                                  bool stop_at_failure, std::span<ElementState> states,
-                                  Outputs& outputs) {
-  const std::size_t n = states.size();
-  std::fill(states.begin(), states.end(), ElementState{});
+std::vector<Share> SplitAmongCores(std::size_t n) {
   // Below this a thread costs more than it saves.
   constexpr std::size_t kElementsPerThread = 16384;
   const std::size_t threads = std::clamp<std::size_t>(
@@ -159,14 +116,16 @@ std::optional<ElementFailure> Run(const ElementOperation& op, const Inputs& inpu
     shares[t].begin = n * t / threads;
     shares[t].end = n * (t + 1) / threads;
   }
-  auto work = [&](Share& share) {
-    RunShare(op, inputs, c, stop_at_failure, states, outputs, share);
-  };
-  {
-    std::vector<std::jthread> pool;
-    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work, std::ref(shares[t]));
-    work(shares[0]);
-  }
+  return shares;
+}
+
+void RunShares(std::span<Share> shares, const std::function<void(Share&)>& work) {
+  std::vector<std::jthread> pool;
+  for (std::size_t t = 1; t < shares.size(); ++t) pool.emplace_back(work, std::ref(shares[t]));
+  if (!shares.empty()) work(shares[0]);
+}
+
+std::optional<ElementFailure> EarliestFailure(std::span<Share> shares) {
   std::optional<ElementFailure> earliest;
   for (Share& share : shares) {
     if (share.fault) std::rethrow_exception(share.fault);

@@ -29,4 +29,22 @@ void AppendCharacter(std::string& out, char32_t c);
 // a text cut to fit a fixed buffer stays valid UTF-8.
 std::string_view Utf8Prefix(std::string_view text, std::size_t max_bytes);
 
+// What a writer puts in place of bytes that are not UTF-8: U+FFFD.
+inline constexpr std::string_view kReplacementCharacter = "\uFFFD";
+
+// Length of the valid UTF-8 sequence (shortest form, no surrogates, at most U+10FFFF) at `pos`;
+// 0 for a byte that starts none.
+std::size_t Utf8Length(std::string_view text, std::size_t pos);
+
+// `text` as it is, but for bytes that are not UTF-8, which become U+FFFD.
+void AppendUtf8(std::string& out, std::string_view text);
+
+// `text` for XML: bytes that are not UTF-8 and characters XML 1.0 cannot hold become U+FFFD; with
+// `escape`, the five markup characters become entities (character data and attribute values
+// alike), without it they stay (a comment's text).
+void AppendXmlCharacters(std::string& out, std::string_view text, bool escape);
+inline void AppendXmlText(std::string& out, std::string_view text) {
+  AppendXmlCharacters(out, text, true);
+}
+
 }  // namespace miralto

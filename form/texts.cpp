@@ -15,16 +15,15 @@ constexpr std::string_view kRoleContext = "Form1";
 
 std::string_view English(MessageId id) { return EnglishPattern(id); }
 
-// The message table in `language`; an entry without a finished translation stays English.
-Patterns PatternsOf(Language language) {
+}  // namespace
+
+Patterns MessagePatterns(Language language) {
   if (language == Language::kEnglish) return [](MessageId id) { return std::string(English(id)); };
   return [](MessageId id) {
     const std::string_view chinese = Chinese(kMessageContext, English(id));
     return std::string(chinese.empty() ? English(id) : chinese);
   };
 }
-
-}  // namespace
 
 std::string_view Chinese(std::string_view context, std::string_view source) {
   const auto key = [](const Translation& row) { return std::pair(row.context, row.source); };
@@ -44,14 +43,14 @@ Language LanguageOf(std::string_view tag) {
 }
 
 std::string FailureTitle(const Failure& failure, Language language) {
-  return PatternsOf(language)(failure.title);
+  return MessagePatterns(language)(failure.title);
 }
 
 std::string FailureDetail(const Failure& failure, Language language) {
   // The detail after its context, joined as every error of the tool joins them; the kind plays no
   // part in that.
   return Error(ErrorKind::kConversion, failure.detail, failure.context)
-      .DetailIn(PatternsOf(language));
+      .DetailIn(MessagePatterns(language));
 }
 
 std::string MessageBoxText(std::string_view title, std::string_view detail, Language language) {
@@ -60,7 +59,7 @@ std::string MessageBoxText(std::string_view title, std::string_view detail, Lang
   // process locale says of other bytes.
   if (!heading.empty() && heading[0] >= 'a' && heading[0] <= 'z') heading[0] -= 'a' - 'A';
   return Format({MessageId::kTitledMessage, {Argument::Text(heading), Argument::Text(detail)}},
-                PatternsOf(language));
+                MessagePatterns(language));
 }
 
 std::string FailureText(const Failure& failure, Language language) {

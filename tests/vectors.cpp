@@ -1,9 +1,8 @@
 #include "tests/vectors.h"
 
-#include <gtest/gtest.h>
-
 #include <charconv>
 #include <fstream>
+#include <stdexcept>
 
 #include "core/errors.h"
 
@@ -34,7 +33,7 @@ std::vector<std::string> SplitCsv(const std::string& line) {
 
 std::vector<Vector> ReadVectors(const std::string& name) {
   std::ifstream in(std::string(MIRALTO_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << "cannot read test vectors " << name;
+  if (!in) throw std::runtime_error("cannot read test vectors " + name);
   std::vector<Vector> rows;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
@@ -71,10 +70,13 @@ std::string OutcomeWithMessage(const std::function<std::string()>& operation) {
   }
 }
 
+// The page's test module is built on a library without floating-point to_chars, and needs no Exact.
+#ifdef __cpp_lib_to_chars
 std::string Exact(double value) {
   char buffer[64];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, end);
 }
+#endif
 
 }  // namespace miralto::testing

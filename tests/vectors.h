@@ -19,7 +19,9 @@ struct Vector {
 };
 
 // The rows of tests/data/`name`: RFC 4180 fields (quotes keep commas and blanks), lines starting
-// with '#' and empty lines skipped. Fails the calling test if the file cannot be read.
+// with '#' and empty lines skipped. Throws std::runtime_error if the file cannot be read: no test
+// passes on a table it never read, and the page's test module, which has no GoogleTest, reads the
+// tables through the same code.
 std::vector<Vector> ReadVectors(const std::string& name);
 
 // Rows whose first field is `first`, the rest of the fields kept.

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cli/pipeline.h"
+#include "core/text.h"
 #include "tests/vectors.h"
 
 namespace miralto::cli {
