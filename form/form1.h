@@ -116,6 +116,9 @@ enum class Language { kEnglish, kChinese };
 // English.
 Language LanguageOf(std::string_view tag);
 
+// The message table in `language`; an entry without a finished translation stays English.
+Patterns MessagePatterns(Language language);
+
 // The failure's kind in `language`, as its title: "conversion error", "转换错误".
 std::string FailureTitle(const Failure& failure, Language language);
 // What went wrong, with its context, in `language`.
