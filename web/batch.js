@@ -2,12 +2,10 @@
 // conversion in a worker, so that a million lines leave the page responsive.
 'use strict';
 
-const extensions = { text: ['txt', 'text/plain'], geojson: ['geojson', 'application/geo+json'],
-                     kml: ['kml', 'application/vnd.google-earth.kml+xml'],
-                     gpx: ['gpx', 'application/gpx+xml'] };
-
 miraltoReady.then((module) => {
   const $ = (id) => document.getElementById(id);
+  const language = navigator.language || '';
+  const texts = module.pageTexts(language);
   const tables = module.batchTables();
   const commandSelect = $('batch-command');
   for (const command of tables.commands) {
@@ -20,33 +18,31 @@ miraltoReady.then((module) => {
   const toSelect = $('batch-to');
   for (const format of tables.formats) toSelect.add(new Option(format.name, format.name));
   const recordOptions = ['batch-csv', 'batch-columns', 'batch-header', 'batch-append',
-                         'batch-comment'];
+                         'batch-order', 'batch-comment'];
 
-  // Only the choices that go together: --dd with decode, maps where the command writes a
-  // position, and a GeoJSON input with the commands that read one, its features for records.
+  // Only the choices that go together, as the converter's own check lets them through: --dd with
+  // decode, maps where the command writes a position, and a GeoJSON input with the commands that
+  // read one, its features for records.
   function followChoices() {
-    const geojson = fromSelect.value === 'geojson';
+    let choices = module.batchChoices(fromSelect.value, commandSelect.value);
     for (const option of commandSelect.options) {
-      const command = tables.commands.find((c) => c.name === option.value);
-      option.disabled = geojson && !command.takesPoints;
+      option.disabled = !choices.commands.includes(option.value);
     }
     if (commandSelect.selectedOptions[0].disabled) {
-      commandSelect.value = tables.commands.find((c) => c.takesPoints).name;
+      commandSelect.value = choices.commands[0];
+      choices = module.batchChoices(fromSelect.value, commandSelect.value);
     }
-    const command = tables.commands.find((c) => c.name === commandSelect.value);
-    $('batch-dd').disabled = !command.dd;
-    if (!command.dd) $('batch-dd').checked = false;
-    for (const option of toSelect.options) {
-      const format = tables.formats.find((f) => f.name === option.value);
-      option.disabled = (format.isMap && !command.hasPoint) ||
-                        (geojson && format.name !== 'text' && format.name !== 'geojson');
-    }
+    $('batch-dd').disabled = !choices.dd;
+    if (!choices.dd) $('batch-dd').checked = false;
+    for (const option of toSelect.options) option.disabled = !choices.to.includes(option.value);
     if (toSelect.selectedOptions[0].disabled) toSelect.value = 'text';
     for (const id of recordOptions) {
-      $(id).disabled = geojson;
-      if (geojson) {
-        if ($(id).type === 'checkbox') $(id).checked = false; else $(id).value = '';
-      }
+      const element = $(id);
+      element.disabled = !choices.records;
+      if (choices.records) continue;
+      if (element.type === 'checkbox') element.checked = false;
+      else if (element.tagName === 'SELECT') element.selectedIndex = 0;
+      else element.value = '';
     }
   }
   commandSelect.addEventListener('change', followChoices);
@@ -67,8 +63,10 @@ miraltoReady.then((module) => {
   document.addEventListener('miralto-window', storedCorrections);
   document.addEventListener('miralto-corrections', storedCorrections);
 
+  // The options as the command line takes them, one not given (or disabled) left out.
   function options() {
-    const columns = $('batch-columns').value.trim();
+    const given = (id, value) => ($(id).disabled || value === '' ? undefined : value);
+    const columns = given('batch-columns', $('batch-columns').value.trim());
     return {
       from: fromSelect.value,
       command: commandSelect.value,
@@ -76,20 +74,20 @@ miraltoReady.then((module) => {
       dd: $('batch-dd').checked,
       lenient: $('batch-lenient').checked,
       csv: $('batch-csv').checked,
-      columns: columns === '' ? [] : columns.split(',').map((c) => c.trim()),
+      columns: columns === undefined ? undefined : columns.split(','),
       header: $('batch-header').checked,
       append: $('batch-append').checked,
-      commentDelimiter: $('batch-comment').value,
-      correction: [$('batch-correction-lon').value, $('batch-correction-lat').value],
+      order: given('batch-order', $('batch-order').value),
+      commentDelimiter: given('batch-comment', $('batch-comment').value),
+      correction: `${$('batch-correction-lon').value},${$('batch-correction-lat').value}`,
     };
   }
 
   let worker = null;
   let url = null;
   $('batch-convert').addEventListener('click', () => {
-    const texts = window.miraltoWindow ? window.miraltoWindow.texts : pageTexts.en;
     const chosen = options();
-    const problem = module.batchProblem(chosen);
+    const problem = module.batchProblem(chosen, language);
     const status = $('batch-status');
     // An earlier conversion's download is gone before anything else is said, so that it is never
     // taken for the result of these options.
@@ -130,14 +128,20 @@ miraltoReady.then((module) => {
         fail(data.error);
         return;
       }
-      const [extension, type] = extensions[chosen.to];
-      const output = new Blob(data.chunks, { type });
+      const { extension, mediaType } = tables.formats.find((f) => f.name === chosen.to);
+      const output = new Blob(data.chunks, { type: mediaType });
       url = URL.createObjectURL(output);
       download.href = url;
       download.download = `miralto-${chosen.command}.${extension}`;
       download.hidden = false;
       $('batch-progress').value = 1;
-      status.textContent = texts.done(data.lines, !data.ok);
+      const converted = data.lines === null ? texts.featuresConverted
+                                            : texts.linesConverted.replace('%1', data.lines);
+      status.textContent = data.ok ? converted : texts.someFailed.replace('%1', converted);
+      // The map draws the records' positions.
+      if (data.positions) {
+        document.dispatchEvent(new CustomEvent('miralto-positions', { detail: data.positions }));
+      }
       output.slice(0, 64 * 1024).text().then((text) => {
         $('batch-preview').textContent = text;
         document.body.dataset.batch = 'done';
@@ -147,6 +151,6 @@ miraltoReady.then((module) => {
     };
     // The worker's own script could not be fetched: the module's failures it tells itself.
     worker.onerror = () => fail(texts.unavailable);
-    worker.postMessage({ options: chosen, input });
+    worker.postMessage({ options: chosen, input, language });
   });
 });

@@ -38,13 +38,13 @@ async function convertLines(module, options, input) {
     report(start + kBlock, input.size);
   }
   chunks.push(batch.finish());
-  const result = { chunks, ok: batch.ok(), lines: batch.lines() };
+  const result = { chunks, ok: batch.ok(), lines: batch.lines(), positions: batch.positions() };
   batch.delete();
   return result;
 }
 
 // A FeatureCollection is read by the module as a stream, pulled from the file as it goes.
-function convertCollection(module, options, input) {
+function convertCollection(module, options, input, language) {
   const reader = new FileReaderSync();
   const chunks = [];
   let at = 0;
@@ -63,11 +63,11 @@ function convertCollection(module, options, input) {
     }
   };
   const write = (view) => { chunks.push(view.slice()); };
-  const { ok, error } = module.convertGeoJson(options, read, write);
+  const { ok, error } = module.convertGeoJson(options, read, write, language);
   return { chunks, ok, error: readError || error, lines: null };
 }
 
-onmessage = async ({ data: { options, input } }) => {
+onmessage = async ({ data: { options, input, language } }) => {
   let module;
   try {
     module = await ready;
@@ -78,12 +78,13 @@ onmessage = async ({ data: { options, input } }) => {
   lastReport = 0;
   let result;
   try {
-    result = options.from === 'geojson' ? convertCollection(module, options, input)
+    result = options.from === 'geojson' ? convertCollection(module, options, input, language)
                                         : await convertLines(module, options, input);
   } catch (e) {
     // The file could not be read, or the module ran out of memory: the page tells why instead of
     // waiting for ever or offering what was converted before as the whole.
     result = { chunks: [], ok: false, error: e instanceof Error ? e.message : String(e), lines: 0 };
   }
-  postMessage(result, result.chunks.map((c) => c.buffer));
+  postMessage(result, [...result.chunks, ...(result.positions ? [result.positions] : [])]
+    .map((c) => c.buffer));
 };

@@ -5,7 +5,6 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,6 +13,8 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,18 +22,17 @@
 #include <utility>
 #include <vector>
 
+#include "cli/batch_options.h"
 #include "cli/converter.h"
 #include "cli/geojson_input.h"
-#include "core/angle_forms.h"
-#include "core/comparison.h"
-#include "core/digits.h"
 #include "core/errors.h"
 #include "core/numbers.h"
-#include "core/operations.h"
 #include "core/position_code.h"
 #include "corrections/correction_file.h"
 #include "form/controls.h"
 #include "form/form1.h"
+#include "form/pick.h"
+#include "web/page_texts.h"
 
 using emscripten::val;
 
@@ -170,6 +170,30 @@ class Window {
     form_.SetText(control, text);
   }
   std::string Text(const std::string& control) const { return form_.Text(control); }
+  // A position picked on the map or told by the device, entered as typed into the decimal
+  // fields, then ↑ and →: the report of the whole, as a click's.
+  val Pick(double lon, double lat) {
+    form::PickPosition(form_, reports_, lon, lat);
+    val report = reports_.Take();
+    report.set("saved", false);
+    return report;
+  }
+  // The position the degree fields hold, {lon, lat} in tenths of arc-second as the code reads
+  // them, or null while they hold no position.
+  val FieldsPosition() const {
+    const auto dms = [&](int first) {
+      const auto field = [&](int i) { return form_.Text("Text3(" + std::to_string(i) + ")"); };
+      return DmsTexts{field(first), field(first + 1), field(first + 2)};
+    };
+    try {
+      val v = val::object();
+      v.set("lon", static_cast<double>(DmsToTenths(dms(0), "longitude")));
+      v.set("lat", static_cast<double>(DmsToTenths(dms(3), "latitude")));
+      return v;
+    } catch (const Error&) {
+      return val::null();
+    }
+  }
   val Corrections() const {
     val v = val::array();
     v.call<void>("push", form_.corrections().lon);
@@ -229,10 +253,42 @@ val ClientSize() {
 
 bool IsChinese(const std::string& tag) { return form::LanguageOf(tag) == form::Language::kChinese; }
 
-// Whether the command reads a LON LAT position, as a GeoJSON point gives it.
-bool TakesPoints(const cli::CommandInfo& info) {
-  return std::any_of(info.layouts.begin(), info.layouts.end(),
-                     [](const cli::Layout& layout) { return layout.notations; });
+// The page's own texts in the language of `tag`, by the keys the page names them with: {key: text}.
+// Filed in the translation file under the context "Page", the English as the source.
+val PageTexts(const std::string& tag) {
+  static constexpr std::pair<const char*, std::string_view> kTexts[] = {
+      {"window", "Position code"},
+      {"batch", "Batch"},
+      {"lines", "Lines"},
+      {"file", "Or a file (read here, never uploaded)"},
+      {"from", "Input"},
+      {"command", "Command"},
+      {"to", "Output"},
+      {"dd", "decimal degrees"},
+      {"lenient", "read as ↑ does"},
+      {"columns", "Columns"},
+      {"header", "header line"},
+      {"append", "input, then results"},
+      {"order", "Order of the pair"},
+      {"comment", "Comment delimiter"},
+      {"correction", "Corrections (lon, lat)"},
+      {"convert", "Convert"},
+      {"download", "Download"},
+      {"noStorage",
+       "The browser's storage is unavailable (private mode?): \"修正误差\" cannot keep the "
+       "corrections beyond this page."},
+      {"converting", "Converting…"},
+      {"linesConverted", "%1 lines converted"},
+      {"featuresConverted", "The features converted"},
+      {"someFailed", "%1, some with errors"},
+      {"unavailable",
+       "The converter could not be loaded from the server: check the connection and convert "
+       "again."},
+      {"about",
+       "About Miralto: published under the Apache License 2.0 (SPDX: Apache-2.0). The page "
+       "includes libcsv (LGPL-2.1+), fmt and fast_float, each under its own licence."},
+  };
+  return TextsIn("Page", kTexts, tag);
 }
 
 // The batch converter's commands and formats, for the page's choices.
@@ -243,26 +299,15 @@ val BatchTables() {
     v.set("name", std::string(info.name));
     v.set("button", std::string(info.button));
     v.set("results", std::string(info.results_label));
-    v.set("dd", !info.dd_results.empty());
-    v.set("hasPoint", info.has_point);
-    v.set("takesPoints", TakesPoints(info));
-    val counts = val::array();
-    for (const cli::Layout& layout : info.layouts) {
-      val l = val::object();
-      l.set("count", static_cast<int>(layout.count));
-      l.set("label", std::string(layout.label));
-      l.set("notationOnly", layout.notation_only);
-      counts.call<void>("push", l);
-    }
-    v.set("layouts", counts);
     commands.call<void>("push", v);
   }
   val formats = val::array();
   for (const cli::FormatInfo& info : cli::Formats()) {
     val v = val::object();
     v.set("name", std::string(info.name));
-    v.set("isMap", info.is_map);
     v.set("readable", info.readable);
+    v.set("extension", std::string(info.extension));
+    v.set("mediaType", std::string(info.media_type));
     formats.call<void>("push", v);
   }
   val tables = val::object();
@@ -271,23 +316,83 @@ val BatchTables() {
   return tables;
 }
 
-// A batch conversion fed block by block; options as the command line's:
-// {from, command, dd, csv, lenient, to, columns: [texts], append, header, commentDelimiter,
-//  correction: [lon, lat] texts}. Throws a JavaScript error naming a bad option. A GeoJSON input
+template <typename Row>
+const Row& RowOf(std::span<const Row> rows, const std::string& name) {
+  const auto found =
+      std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.name == name; });
+  return found != rows.end() ? *found : rows.front();
+}
+
+// The choices that go with an input format and a command, for the page to offer only those:
+// {commands: [names that go with `from`], dd, to: [names], records: whether the record options go}.
+val BatchChoices(const std::string& from_name, const std::string& command_name) {
+  const cli::FormatInfo& from = RowOf(cli::Formats(), from_name);
+  const cli::CommandInfo& command = RowOf(cli::Commands(), command_name);
+  val commands = val::array();
+  for (const cli::CommandInfo& row : cli::Commands()) {
+    if (cli::CommandGoes(row, from)) commands.call<void>("push", std::string(row.name));
+  }
+  val to = val::array();
+  for (const cli::FormatInfo& row : cli::Formats()) {
+    if (cli::OutputGoes(row, command, from)) to.call<void>("push", std::string(row.name));
+  }
+  val choices = val::object();
+  choices.set("commands", commands);
+  choices.set("dd", cli::DdGoes(command));
+  choices.set("to", to);
+  choices.set("records", cli::RecordOptionsGo(from));
+  return choices;
+}
+
+// The command line's options as the page gives them, an option not given left out:
+// {command, from, to, dd, lenient, csv, header, append, columns: [texts], order, commentDelimiter,
+//  correction: "LON,LAT"}.
+cli::OptionChoices ChoicesOf(val o) {
+  const auto given = [&o](const char* name) { return !o[name].isUndefined() && !o[name].isNull(); };
+  const auto text = [&](const char* name) -> std::optional<std::string> {
+    if (!given(name)) return std::nullopt;
+    return o[name].as<std::string>();
+  };
+  const auto flag = [&](const char* name) { return given(name) && o[name].as<bool>(); };
+  cli::OptionChoices choices;
+  choices.command = text("command").value_or("");
+  choices.from = text("from").value_or("text");
+  choices.to = text("to").value_or("");
+  choices.dd = flag("dd");
+  choices.lenient = flag("lenient");
+  choices.csv = flag("csv");
+  choices.header = flag("header");
+  choices.append = flag("append");
+  if (given("columns")) choices.columns = emscripten::vecFromJSArray<std::string>(o["columns"]);
+  choices.order = text("order");
+  choices.comment_delimiter = text("commentDelimiter");
+  choices.correction = text("correction");
+  return choices;
+}
+
+// The settings the page's options give; throws std::invalid_argument telling the first problem.
+cli::BatchSettings SettingsOf(val o) {
+  cli::BatchSettings settings;
+  if (const auto problem = cli::CheckOptions(ChoicesOf(std::move(o)), settings)) {
+    throw std::invalid_argument(
+        cli::ProblemText(*problem, form::MessagePatterns(form::Language::kEnglish)));
+  }
+  return settings;
+}
+
+// What is wrong with the page's options, told in the language of `tag` as the command line tells
+// it, or the empty text when a Batch can be made of them.
+std::string BatchProblem(val o, const std::string& tag) {
+  cli::BatchSettings settings;
+  const auto problem = cli::CheckOptions(ChoicesOf(std::move(o)), settings);
+  return problem ? cli::ProblemText(*problem, form::MessagePatterns(form::LanguageOf(tag))) : "";
+}
+
+// A batch conversion fed block by block, with the options ChoicesOf reads. A GeoJSON input
 // (from: "geojson") is not fed: ConvertGeoJson reads it whole.
 class Batch {
  public:
-  explicit Batch(val options) : converter_(ReadOptions(options)) {}
-
-  // What is wrong with `options`, or the empty text when a Batch can be made of them.
-  static std::string Problem(val options) {
-    try {
-      ReadOptions(options);
-      return "";
-    } catch (const std::exception& error) {
-      return error.what();
-    }
-  }
+  explicit Batch(val options) : Batch(SettingsOf(std::move(options)).options) {}
 
   // The output as bytes (a Uint8Array of its own), which need not be UTF-8: a line is copied as
   // it came.
@@ -309,23 +414,73 @@ class Batch {
     });
   }
   val FeedBlock() {
-    return Guarded([&] { return FeedView(block_); });
+    return Guarded([&] {
+      val out = FeedView(block_);
+      if (points_) {
+        points_out_.clear();
+        points_->Feed(block_, points_out_);
+        TakePositions();
+      }
+      return out;
+    });
   }
   val Finish() {
     return Guarded([&] {
       std::string out;
       ok_ = converter_.Finish(out);
       if (!last_ended_) ++lines_;
+      if (points_) {
+        points_out_.clear();
+        points_->Finish(points_out_);
+        TakePositions();
+      }
       return Bytes(out);
     });
   }
+  // The positions of the records, longitude and latitude in turn (a Float64Array of its own), for
+  // the map: none where the command yields none.
+  val Positions() const {
+    return val::global("Float64Array")
+        .new_(emscripten::typed_memory_view(positions_.size(), positions_.data()));
+  }
   bool ok() const { return ok_; }
-  // The command line's options that `o` gives; throws std::invalid_argument naming a bad one.
-  static cli::Options Options(val o) { return ReadOptions(o); }
   // The input's lines fed so far; after Finish, a last line without its end counts as well.
   double lines() const { return static_cast<double>(lines_); }
 
  private:
+  explicit Batch(const cli::Options& options) : converter_(options) {
+    // The positions come from a second conversion to GeoJSON, whose points are the map formats'
+    // points of the same records, where the command yields a position at all.
+    const cli::FormatInfo& geojson = RowOf(cli::Formats(), "geojson");
+    if (cli::OutputGoes(geojson, cli::Info(options.command), RowOf(cli::Formats(), "text"))) {
+      cli::Options points = options;
+      points.to = cli::Format::kGeoJson;
+      points.append = false;
+      points_.emplace(points);
+      points_->Begin(points_out_);
+    }
+  }
+
+  // The points of the GeoJSON written to points_out_.
+  void TakePositions() {
+    static constexpr std::string_view kPoint = "\"coordinates\":[";
+    for (std::size_t at = points_out_.find(kPoint); at != std::string::npos;
+         at = points_out_.find(kPoint, at)) {
+      at += kPoint.size();
+      const std::size_t comma = points_out_.find(',', at);
+      const std::size_t end = points_out_.find(']', comma);
+      if (comma == std::string::npos || end == std::string::npos) break;
+      double lon = 0, lat = 0;
+      const std::string_view text(points_out_);
+      if (TryParseStrict(text.substr(at, comma - at), lon) &&
+          TryParseStrict(text.substr(comma + 1, end - comma - 1), lat)) {
+        positions_.push_back(lon);
+        positions_.push_back(lat);
+      }
+      at = end;
+    }
+  }
+
   // What `step` returns, or a JavaScript Error telling why it failed: a C++ exception would reach
   // the caller as a bare number, with nothing to tell, and a line too long for the module's memory
   // would pass for a conversion without errors.
@@ -335,8 +490,9 @@ class Batch {
     try {
       return step();
     } catch (const std::bad_alloc&) {
-      message = std::string(EnglishPattern(MessageId::kOutOfMemory)) + ": " +
-                std::string(EnglishPattern(MessageId::kNeedsMoreMemory));
+      message = FormatEnglish(
+          {MessageId::kInContext,
+           {Argument::Term(MessageId::kOutOfMemory), Argument::Term(MessageId::kNeedsMoreMemory)}});
     } catch (const std::exception& error) {
       message = error.what();
     }
@@ -359,81 +515,10 @@ class Batch {
                                             reinterpret_cast<const unsigned char*>(out.data())));
   }
 
-  template <typename Table>
-  static const auto& ByName(const Table& table, const std::string& name, const char* what) {
-    for (const auto& row : table) {
-      if (row.name == name) return row;
-    }
-    throw std::invalid_argument(std::string("unknown ") + what + ": " + name);
-  }
-
-  static cli::Options ReadOptions(val o) {
-    cli::Options options;
-    const cli::CommandInfo& command =
-        ByName(cli::Commands(), o["command"].as<std::string>(), "command");
-    options.command = command.command;
-    options.dd = o["dd"].as<bool>();
-    options.csv = o["csv"].as<bool>();
-    options.lenient = o["lenient"].as<bool>();
-    options.to = ByName(cli::Formats(), o["to"].as<std::string>(), "format").format;
-    options.columns = Columns(emscripten::vecFromJSArray<std::string>(o["columns"]));
-    options.append = o["append"].as<bool>();
-    options.header = o["header"].as<bool>();
-    options.comment_delimiter = o["commentDelimiter"].as<std::string>();
-    const val correction = o["correction"];
-    options.corrections = {RoundToLong(ParseStrict(correction[0].as<std::string>())),
-                           RoundToLong(ParseStrict(correction[1].as<std::string>()))};
-    if (options.dd && command.dd_results.empty()) {
-      throw std::invalid_argument("--dd goes with decode only");
-    }
-    if (!command.has_point && cli::Info(options.to).is_map) {
-      throw std::invalid_argument(std::string(command.name) + " writes no position");
-    }
-    if (FromGeoJson(o)) {
-      if (!TakesPoints(command)) {
-        throw std::invalid_argument("a GeoJSON input goes with the commands that read a position");
-      }
-      if (options.to != cli::Format::kText && options.to != cli::Format::kGeoJson) {
-        throw std::invalid_argument("with a GeoJSON input the output is geojson or text");
-      }
-      if (options.csv || !options.columns.empty() || options.header || options.append ||
-          !options.comment_delimiter.empty()) {
-        throw std::invalid_argument(
-            "CSV, columns, header, append and a comment delimiter do not go with a GeoJSON input");
-      }
-    }
-    if (!options.columns.empty() &&
-        !cli::FindLayout(command, options.columns.size(), options.lenient)) {
-      throw std::invalid_argument("the wrong number of columns for " + std::string(command.name));
-    }
-    return options;
-  }
-
-  // The column numbers as the command line reads them: whole decimal numbers, counted from 1. A
-  // number of JavaScript would make "2.5" column 2 and a huge number wrap.
-  static std::vector<int> Columns(const std::vector<std::string>& texts) {
-    std::vector<int> columns;
-    for (const std::string& text : texts) {
-      int column = 0;
-      const char* end = text.data() + text.size();
-      const auto [stop, error] = std::from_chars(text.data(), end, column);
-      if (error != std::errc() || stop != end) {
-        throw std::invalid_argument("\"" + text + "\" is not a column number");
-      }
-      if (column < 1) throw std::invalid_argument("columns count from 1");
-      columns.push_back(column);
-    }
-    return columns;
-  }
-
-  static bool FromGeoJson(val o) {
-    const val from = o["from"];
-    if (from.isUndefined()) return false;
-    return ByName(cli::Formats(), from.as<std::string>(), "input format").format ==
-           cli::Format::kGeoJson;
-  }
-
   cli::Converter converter_;
+  std::optional<cli::Converter> points_;
+  std::string points_out_;
+  std::vector<double> positions_;
   bool ok_ = true;
   std::string block_;
   std::string out_;  // kept between blocks, so that its memory is not asked for again each time
@@ -472,7 +557,7 @@ class JsStream {
 // Converts a GeoJSON FeatureCollection read through `read` to text or GeoJSON written through
 // `write` (functions as JsStream takes them), as `miralto-cli --from geojson` does. Returns
 // {ok: false if any feature failed, error: the message of an input that is no collection, or ""}.
-val ConvertGeoJson(val options, val read, val write) {
+val ConvertGeoJson(val options, val read, val write, const std::string& tag) {
   val result = val::object();
   bool ok = false;
   std::string error;
@@ -480,7 +565,9 @@ val ConvertGeoJson(val options, val read, val write) {
   std::FILE* in = input.Open("r");
   std::FILE* out = output.Open("w");
   try {
-    ok = cli::ConvertGeoJson(Batch::Options(options), in, out);
+    ok = cli::ConvertGeoJson(SettingsOf(std::move(options)).options, in, out);
+  } catch (const cli::Failure& failure) {
+    error = miralto::Format(failure.phrase(), form::MessagePatterns(form::LanguageOf(tag)));
   } catch (const std::exception& e) {
     error = e.what();
   }
@@ -488,109 +575,6 @@ val ConvertGeoJson(val options, val read, val write) {
   std::fclose(out);
   result.set("ok", ok);
   result.set("error", error);
-  return result;
-}
-
-// What an error tells, for the tests of the shared tables: "error:KIND".
-std::string ErrorTag(const Error& error) { return "error:" + std::string(KindName(error.kind())); }
-
-// The conversions of the shared test tables (tests/data), each a function of texts giving the
-// table's expected texts, so that the browser build is checked against the same rows as the
-// others. A failure gives its error tag.
-template <typename F>
-std::string Outcome(F&& f) {
-  try {
-    return f();
-  } catch (const Error& error) {
-    return ErrorTag(error);
-  }
-}
-
-std::string Joined(std::initializer_list<std::string> parts) {
-  std::string out;
-  for (const std::string& part : parts) out += (out.empty() ? "" : " ") + part;
-  return out;
-}
-
-// The expected fields from `first` on, joined as Joined does.
-std::string ExpectedFrom(const std::vector<std::string>& f, std::size_t first) {
-  std::string out;
-  for (std::size_t i = first; i < f.size(); ++i) out += (i == first ? "" : " ") + f[i];
-  return out;
-}
-
-Corrections CorrectionsAt(const std::vector<std::string>& f, std::size_t first) {
-  return {static_cast<Long>(std::stol(f.at(first))), static_cast<Long>(std::stol(f.at(first + 1)))};
-}
-
-std::string NumberRow(const std::string& function, const std::string& input) {
-  if (function == "ParseLenient") return ShortestText(ParseLenient(input));
-  if (function == "ParseStrict") return ShortestText(ParseStrict(input));
-  // The inputs of the other rows are numbers written in the table.
-  const double value = ParseStrict(input);
-  if (function == "RoundToLong") return LongText(RoundToLong(value));
-  if (function == "TruncateToLong") return LongText(TruncateToLong(value));
-  if (function == "SingleText") return SingleText(static_cast<Single>(value));
-  if (function == "DoubleText") return DoubleText(value);
-  return "unknown function " + function;
-}
-
-std::string Dms(const DmsTexts& t) { return Joined({t.degrees, t.minutes, t.seconds}); }
-
-// One row of a table under tests/data: {got, expected}, as the native tests compare them.
-val VectorRow(const std::string& table, val fields) {
-  const std::vector<std::string> f = emscripten::vecFromJSArray<std::string>(fields);
-  std::string got, expected;
-  if (table == "numbers.csv") {
-    got = Outcome([&] { return NumberRow(f.at(0), f.at(1)); });
-    expected = f.at(0).rfind("Parse", 0) == 0 && f.at(2).rfind("error:", 0) != 0
-                   ? ShortestText(ParseStrict(f.at(2)))
-                   : f.at(2);
-  } else if (table == "decimal_to_dms.csv") {
-    // An error row may name a part of the message in the field after the kind.
-    try {
-      got = Dms(DecimalToDms(f.at(0)));
-    } catch (const Error& error) {
-      got = ErrorTag(error);
-      if (f.size() > 2) {
-        const std::string message = error.Message();
-        got += " " + (message.find(f[2]) != std::string::npos ? f[2] : message);
-      }
-    }
-    expected = ExpectedFrom(f, 1);
-  } else if (table == "dms_to_decimal.csv") {
-    got = Outcome([&] { return DmsToDecimal({f.at(0), f.at(1), f.at(2)}, "longitude"); });
-    expected = f.at(3);
-  } else if (table == "encode.csv") {
-    got = Outcome([&] {
-      return EncodePosition({{f.at(0), f.at(1), f.at(2)}, {f.at(3), f.at(4), f.at(5)}},
-                            CorrectionsAt(f, 6));
-    });
-    expected = f.at(8);
-  } else if (table == "decode.csv") {
-    got = Outcome([&] {
-      const PositionTexts p = DecodePosition(f.at(0), CorrectionsAt(f, 1));
-      return Joined({Dms(p.lon), Dms(p.lat)});
-    });
-    expected = ExpectedFrom(f, 3);
-  } else if (table == "compare.csv") {
-    got = Outcome([&] {
-      const CodeDifference d = CompareCodes(f.at(0), f.at(1));
-      return Joined({d.lat, d.lon});
-    });
-    expected = ExpectedFrom(f, 2);
-  } else if (table == "digits.csv" && f.at(0) == "NumberToDigits") {
-    got = Outcome([&] { return NumberToDigits(std::stoi(f.at(1)), std::stoi(f.at(2))); });
-    expected = f.at(3);
-  } else if (table == "digits.csv" && f.at(0) == "DigitsToNumber") {
-    got = Outcome([&] { return DigitsToNumber(f.at(1)); });
-    expected = f.at(2);
-  } else {
-    got = "no rule for a row of " + table;
-  }
-  val result = val::object();
-  result.set("got", got);
-  result.set("expected", expected);
   return result;
 }
 
@@ -606,6 +590,8 @@ EMSCRIPTEN_BINDINGS(miralto) {
       .function("click", &Window::Click)
       .function("setText", &Window::SetText)
       .function("text", &Window::Text)
+      .function("pick", &Window::Pick)
+      .function("fieldsPosition", &Window::FieldsPosition)
       .function("corrections", &Window::Corrections);
   class_<Batch>("Batch")
       .constructor<val>()
@@ -614,13 +600,15 @@ EMSCRIPTEN_BINDINGS(miralto) {
       .function("feedBlock", &Batch::FeedBlock)
       .function("lines", &Batch::lines)
       .function("finish", &Batch::Finish)
+      .function("positions", &Batch::Positions)
       .function("ok", &Batch::ok);
-  function("batchProblem", &Batch::Problem);
+  function("batchProblem", &BatchProblem);
+  function("batchChoices", &BatchChoices);
   function("convertGeoJson", &ConvertGeoJson);
   function("controls", &Controls);
   function("clientSize", &ClientSize);
   function("labelPlace", &LabelPlace);
   function("isChinese", &IsChinese);
+  function("pageTexts", &PageTexts);
   function("batchTables", &BatchTables);
-  function("vectorRow", &VectorRow);
 }

@@ -8,7 +8,7 @@
 
 const cacheName = 'miralto-@PAGE_VERSION@';
 const files = ['./', 'index.html', 'page.css', 'window.js', 'batch.js', 'batch_worker.js',
-               'miralto.js', 'miralto.wasm', 'manifest.webmanifest', 'icon.svg'];
+               'map.js', 'miralto.js', 'miralto.wasm', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
   // Past the browser's own cache, which may still hold files of the build before.

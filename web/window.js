@@ -1,45 +1,13 @@
 // The window: built from the control table, every typed text and click forwarded to the form model,
 // and what it reports shown. The page's own few texts follow the browser's language, as the
-// model's failures do.
+// model's failures do; they come from the translation file as the windows' do.
 'use strict';
-
-const pageTexts = {
-  en: {
-    window: 'Position code', batch: 'Batch', lines: 'Lines',
-    file: 'Or a file (read here, never uploaded)', from: 'Input', command: 'Command',
-    to: 'Output',
-    dd: 'decimal degrees', lenient: 'read as ↑ does', columns: 'Columns', header: 'header line',
-    append: 'input, then results', comment: 'Comment delimiter',
-    correction: 'Corrections (lon, lat)', convert: 'Convert', download: 'Download',
-    noStorage: 'The browser\'s storage is unavailable (private mode?): "修正误差" cannot keep ' +
-               'the corrections beyond this page.',
-    converting: 'Converting…', done: (lines, failed) =>
-      (lines === null ? 'The features converted' : `${lines} lines converted`) +
-      (failed ? ', some with errors' : ''),
-    unavailable: 'The converter could not be loaded from the server: check the connection and ' +
-                 'convert again.',
-    about: 'About Miralto: published under the Apache License 2.0 (SPDX: Apache-2.0). The page ' +
-           'includes libcsv (LGPL-2.1+), fmt and fast_float, each under its own licence.',
-  },
-  zh: {
-    window: '位置码', batch: '批量转换', lines: '行', file: '或选择文件（仅在本机读取，不上传）',
-    from: '输入', command: '命令', to: '输出', dd: '十进制度', lenient: '按 ↑ 的方式读取', columns: '列',
-    header: '首行为标题', append: '输入后接结果', comment: '注释分隔符',
-    correction: '修正值（经度、纬度）', convert: '转换', download: '下载',
-    noStorage: '浏览器存储不可用（隐私模式？）："修正误差" 无法在本页之外保存修正值。',
-    converting: '正在转换…', done: (lines, failed) =>
-      (lines === null ? '已转换各要素' : `已转换 ${lines} 行`) + (failed ? '，部分有错误' : ''),
-    unavailable: '无法从服务器加载转换程序：请检查网络连接后重新转换。',
-    about: '关于 Miralto：依据 Apache 许可证 2.0 版发布（SPDX：Apache-2.0）。本页包含 libcsv' +
-           '（LGPL-2.1+）、fmt 和 fast_float，各依其自身的许可证。',
-  },
-};
 
 const miraltoReady = Miralto();
 
 miraltoReady.then((module) => {
   const language = module.isChinese(navigator.language || '') ? 'zh' : 'en';
-  const texts = pageTexts[language];
+  const texts = module.pageTexts(language);
   document.documentElement.lang = language === 'zh' ? 'zh-CN' : 'en';
   for (const element of document.querySelectorAll('[data-text]')) {
     element.textContent = texts[element.dataset.text];
@@ -114,6 +82,8 @@ miraltoReady.then((module) => {
       document.getElementById('failure-text').textContent = report.failure[language];
       dialog.showModal();
     }
+    // The map follows the fields.
+    document.dispatchEvent(new CustomEvent('miralto-report', { detail: report }));
   }
 
   const note = document.getElementById('storage-note');
@@ -128,7 +98,7 @@ miraltoReady.then((module) => {
 
   show(model.formLoad());
   elements.get('Text3(0)').focus();
-  window.miraltoWindow = { module, model, texts, language };
+  window.miraltoWindow = { module, model, texts, language, elements, show };
   document.body.dataset.ready = 'window';
   document.dispatchEvent(new Event('miralto-window'));
 

@@ -10,8 +10,8 @@ const require = createRequire(import.meta.url);
 const module = await (require(path.resolve(pageFolder, 'miralto.js')))();
 
 const batch = new module.Batch({
-  from: 'text', command: 'encode', to: 'text', dd: false, lenient: false, csv: false, columns: [],
-  header: false, append: false, commentDelimiter: '', correction: ['0', '0'],
+  from: 'text', command: 'encode', to: 'text', dd: false, lenient: false, csv: false,
+  header: false, append: false, correction: '0,0',
 });
 batch.begin();
 const line = '113.288959 23.236255\n';

@@ -12,6 +12,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
+import { browser as openBrowser } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const [pageFolder, scenariosFile, cli, screenshotFile] = process.argv.slice(2);
@@ -35,31 +36,19 @@ async function servePage() {
   return { server, origin: `http://127.0.0.1:${port}` };
 }
 
-// A fresh browser profile in `locale`, with `options` of Playwright's beside the page's own; every
-// request it makes is recorded.
-async function browser(locale, requests, options = {}) {
-  const profile = mkdtempSync(path.join(os.tmpdir(), 'miralto-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    ...options,
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    locale,
-    acceptDownloads: true,
-    viewport: { width: 1000, height: 900 },
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           `--lang=${locale}`],
-  });
-  context.on('request', (request) => requests.push(request.url()));
-  const page = context.pages()[0] || await context.newPage();
-  page.on('pageerror', (error) => check(false, `${locale}: page error ${error.message}`));
-  return { context, page, close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); } };
-}
+const browser = (locale, requests, options = {}) =>
+  openBrowser(chromium, check, locale, requests, { acceptDownloads: true, ...options });
 
 const control = (name) => `[data-control="${name}"]`;
 
 async function ready(page) {
   await page.waitForSelector('body[data-ready="window"]');
+}
+
+// The page opened again at its address without the fragment, which names the code last shown: a
+// reload with it would open the page on that code, where a restarted window starts afresh.
+async function reopen(page) {
+  await page.goto(page.url().split('#')[0]);
 }
 
 async function closeDialog(page) {
@@ -83,7 +72,7 @@ async function playScenario(page, origin, scenario, language) {
   await page.evaluate(([key, file]) => {
     if (file === null) localStorage.removeItem(key); else localStorage.setItem(key, file);
   }, [storageKey, scenario.correction_file ?? null]);
-  await page.reload();
+  await reopen(page);
   await ready(page);
   if (scenario.correction_folder) {
     // Where a desktop window finds a folder in the file's place, the browser refuses to store.
@@ -130,7 +119,7 @@ async function playScenario(page, origin, scenario, language) {
                               `expected ${JSON.stringify(text)}`);
       }
     } else if (step.restart) {
-      await page.reload();
+      await reopen(page);
       await ready(page);
     } else if ('file' in step) {
       const stored = await page.evaluate((key) => localStorage.getItem(key), storageKey);
@@ -183,6 +172,7 @@ async function startInPage(page, file, options) {
     await page.setChecked(`#batch-${flag}`, Boolean(options[flag]));
   }
   await page.fill('#batch-columns', options.columns || '');
+  await page.selectOption('#batch-order', options.order || 'lonlat');
   await page.fill('#batch-comment', '');
   await page.fill('#batch-correction-lon', options.correction[0]);
   await page.fill('#batch-correction-lat', options.correction[1]);
@@ -211,6 +201,7 @@ function cliArguments(file, options) {
     if (options[flag]) args.push(`--${flag}`);
   }
   if (options.columns) args.push('--columns', options.columns);
+  if (options.order) args.push('--order', options.order);
   return args;
 }
 
@@ -312,8 +303,9 @@ async function geoJsonInput(page, folder) {
     csv: document.getElementById('batch-csv').disabled,
     decode: document.querySelector('#batch-command option[value="decode"]').disabled,
     kml: document.querySelector('#batch-to option[value="kml"]').disabled,
+    order: document.getElementById('batch-order').disabled,
   }));
-  check(same(choices, { csv: true, decode: true, kml: true }),
+  check(same(choices, { csv: true, decode: true, kml: true, order: true }),
         `GeoJSON in: choices ${JSON.stringify(choices)}`);
 
   // No collection, and an empty file (whose progress is no 0 / 0 for the page to choke on).
@@ -331,6 +323,41 @@ async function geoJsonInput(page, folder) {
           `GeoJSON in, ${path.basename(file)}: the page says "${shown}", ` +
           `miralto-cli "${refused.stderr}"`);
   }
+}
+
+// Options that do not go together, refused in the page's language with the command line's text.
+const optionProblem = {
+  en: '--columns: column numbers start at 1; 0 names no column',
+  zh: '--columns：列号从 1 开始；0 不是任何一列',
+};
+
+const notACollection = {
+  en: 'the input is not a GeoJSON FeatureCollection',
+  zh: '输入不是 GeoJSON FeatureCollection',
+};
+
+async function refusedOptions(context, origin, language) {
+  const page = await context.newPage();
+  await page.goto(`${origin}/index.html`);
+  await ready(page);
+  await page.fill('#batch-lines', '113.288959 23.236255\n');
+  await page.fill('#batch-columns', '0,2');
+  await page.click('#batch-convert');
+  await page.waitForSelector('body[data-batch="refused"]');
+  const status = await page.textContent('#batch-status');
+  check(status === optionProblem[language], `${language}: columns 0,2: the page says "${status}"`);
+  const refused = spawnSync(cli, ['encode', '--columns', '0,2'], { input: '', encoding: 'utf8' });
+  check(refused.stderr.startsWith(`${optionProblem.en}\n`),
+        `columns 0,2: miralto-cli says "${refused.stderr}"`);
+  // The GeoJSON reader's failure too.
+  await page.fill('#batch-columns', '');
+  await page.selectOption('#batch-from', 'geojson');
+  await page.fill('#batch-lines', '{"type": "Point", "coordinates": [113.288959, 23.236255]}\n');
+  await page.click('#batch-convert');
+  await page.waitForSelector('body[data-batch="failed"]');
+  const failed = await page.textContent('#batch-status');
+  check(failed === notACollection[language], `${language}: GeoJSON in: the page says "${failed}"`);
+  await page.close();
 }
 
 // Storage refused from the start, as in a private window: the page says so at once, the window
@@ -455,6 +482,7 @@ async function main() {
       for (const scenario of scenarios) steps += await playScenario(page, origin, scenario, language);
       console.log(`${language}: ${scenarios.length} scenarios, ${steps} steps`);
       await storageUnavailable(context, origin, language);
+      await refusedOptions(context, origin, language);
       await close();
       await withoutServiceWorker(origin, locale, language, requests);
     }
@@ -466,7 +494,7 @@ async function main() {
     await page.evaluate((key) => localStorage.removeItem(key), storageKey);
 
     // Corrections kept by the browser over a reload, and used by the next encoding.
-    await page.reload();
+    await reopen(page);
     await ready(page);
     await page.fill(control('Text7(0)'), '-193');
     await page.fill(control('Text7(1)'), '106');
@@ -476,7 +504,7 @@ async function main() {
                    await page.inputValue('#batch-correction-lat'), await encodeTypicalRoad(page)];
     check(same(panel, ['-193', '106', '87ak7vtpg\n']),
           `the batch panel after "修正误差": ${JSON.stringify(panel)}`);
-    await page.reload();
+    await reopen(page);
     await ready(page);
     check(await page.inputValue(control('Text7(0)')) === '-193' &&
           await page.inputValue(control('Text7(1)')) === '106', 'corrections shown after a reload');
@@ -490,7 +518,7 @@ async function main() {
     await page.fill(control('Text7(0)'), '5\u00007');
     await page.fill(control('Text7(1)'), '-3');
     await page.click(control('Command6'));
-    await page.reload();
+    await reopen(page);
     await ready(page);
     const kept = [await page.inputValue(control('Text7(0)')),
                   await page.inputValue(control('Text7(1)')),
@@ -509,6 +537,9 @@ async function main() {
       { command: 'encode', to: 'geojson', correction: ['0', '0'] },
       { command: 'dms', to: 'kml', correction: ['0', '0'] },
       { command: 'decode', to: 'gpx', correction: ['0', '0'] },
+      { command: 'encode', to: 'text', order: 'latlon', correction: ['0', '0'] },
+      { command: 'dms', to: 'kml', order: 'latlon', correction: ['0', '0'] },
+      { command: 'encode', to: 'svg', correction: ['0', '0'] },
     ];
     for (const options of runs) {
       const file = path.join(folder, `${options.command}.txt`);
@@ -537,17 +568,17 @@ async function main() {
     check(Buffer.compare(await convertInPage(page, csv, csvOptions),
                          convertWithCli(csv, csvOptions)) === 0, 'CSV batch with header and append');
     // Column numbers are whole numbers, as the command line reads them: "2.5" is no column 2, and
-    // the earlier download goes with the refused options.
-    for (const columns of ['2.5,3', '4294967298,3']) {
+    // the earlier download goes with the refused options. The page tells the command line's usage
+    // error.
+    for (const columns of ['2.5,3', '4294967298,3', '+2,3', '2']) {
       const options = { ...csvOptions, columns };
       await startInPage(page, csv, options);
       const status = await page.textContent('#batch-status');
-      const first = columns.split(',')[0];
-      check(status === `"${first}" is not a column number`, `columns ${columns}: "${status}"`);
       check(await page.isHidden('#batch-download'), `columns ${columns}: a download is offered`);
       const refused = spawnSync(cli, cliArguments(csv, options), { encoding: 'utf8' });
-      check(refused.status === 2 && refused.stderr.includes(`"${first}" is not a number`),
-            `columns ${columns}: miralto-cli exits with ${refused.status}`);
+      check(refused.status === 2 && refused.stderr.split('\n')[0] === status,
+            `columns ${columns}: the page says "${status}", miralto-cli exits with ` +
+            `${refused.status} saying "${refused.stderr}"`);
     }
     await millionLines(page, folder);
     await geoJsonInput(page, folder);
@@ -556,11 +587,11 @@ async function main() {
     // Offline: the service worker answers from its cache, and the window still converts. The
     // server is stopped, as the browser's offline switch does not reach the worker's requests.
     await page.evaluate(async () => { await navigator.serviceWorker.ready; });
-    await page.reload();
+    await reopen(page);
     await ready(page);
     server.kill();
     await new Promise((resolve) => server.once('exit', resolve));
-    await page.reload();
+    await reopen(page);
     await ready(page);
     await page.click(control('Command1'));
     check(await page.inputValue(control('Text3(2)')) === '20.24048', 'the window works offline');
