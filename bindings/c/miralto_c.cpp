@@ -34,6 +34,15 @@ constexpr std::pair<ErrorKind, miralto_status> kKindStatus[] = {
 static_assert(miralto::MapsEveryErrorKind(kKindStatus),
               "every kind of the core's table needs its status here and in miralto.h.in");
 
+using miralto::Argument;
+using miralto::EnglishPattern;
+using miralto::MessageId;
+
+// A message of the table in English, as every text of the library is told.
+std::string Told(MessageId id, std::vector<Argument> arguments = {}) {
+  return miralto::FormatEnglish({id, std::move(arguments)});
+}
+
 miralto_status StatusOf(ErrorKind kind) {
   return kKindStatus[static_cast<std::size_t>(kind)].second;
 }
@@ -87,15 +96,14 @@ miralto_status Run(miralto_buffer* results, std::size_t count, miralto_buffer* m
   if (message != nullptr && !Usable(message)) return MIRALTO_INVALID_ARGUMENT;
   bool usable = results != nullptr;
   for (std::size_t i = 0; usable && i < count; ++i) usable = Usable(&results[i]);
-  if (!usable) return fail(MIRALTO_INVALID_ARGUMENT, "a result buffer is null, or has no data");
+  if (!usable) return fail(MIRALTO_INVALID_ARGUMENT, Told(MessageId::kResultBufferUnusable));
   try {
     const std::vector<std::string> texts = compute();
     bool fit = true;
     for (std::size_t i = 0; i < count; ++i) fit = fit && texts[i].size() < results[i].size;
     if (!fit) {
-      const miralto_status status = fail(MIRALTO_BUFFER_TOO_SMALL,
-                                         "a result buffer is too small; its length says how "
-                                         "many bytes the text needs, without the NUL");
+      const miralto_status status =
+          fail(MIRALTO_BUFFER_TOO_SMALL, Told(MessageId::kResultBufferTooSmall));
       for (std::size_t i = 0; i < count; ++i) results[i].length = texts[i].size();
       return status;
     }
@@ -105,13 +113,14 @@ miralto_status Run(miralto_buffer* results, std::size_t count, miralto_buffer* m
   } catch (const miralto::Error& error) {
     return fail(StatusOf(error.kind()), error.Message());
   } catch (const NullArgument& null) {
-    return fail(MIRALTO_INVALID_ARGUMENT, std::string("the argument ") + null.name + " is null");
+    return fail(MIRALTO_INVALID_ARGUMENT,
+                Told(MessageId::kNullArgument, {Argument::Text(null.name)}));
   } catch (const std::bad_alloc&) {
-    return fail(MIRALTO_OUT_OF_MEMORY, "out of memory");
+    return fail(MIRALTO_OUT_OF_MEMORY, Told(MessageId::kOutOfMemory));
   } catch (const std::exception& error) {
     return fail(MIRALTO_INTERNAL_ERROR, error.what());
   } catch (...) {
-    return fail(MIRALTO_INTERNAL_ERROR, "internal error");
+    return fail(MIRALTO_INTERNAL_ERROR, Told(MessageId::kInternalError));
   }
 }
 
@@ -197,7 +206,7 @@ miralto_status RunArray(std::string_view name, const miralto::batch::Inputs& inp
   };
   if (failed_index != nullptr) *failed_index = count;
   if (count > 0 && !arrays_given) {
-    return done(MIRALTO_INVALID_ARGUMENT, "an input or result array is null");
+    return done(MIRALTO_INVALID_ARGUMENT, Told(MessageId::kNullArray));
   }
   try {
     std::vector<miralto::batch::ElementState> states(count);
@@ -219,13 +228,16 @@ miralto_status RunArray(std::string_view name, const miralto::batch::Inputs& inp
     }
     if (first == count) return done(MIRALTO_OK, "");
     if (failed_index != nullptr) *failed_index = first;
-    const std::string element = "element " + std::to_string(first) + ": ";
+    const auto element = [first](std::string message) {
+      return Told(MessageId::kInElement,
+                  {Argument::Number(static_cast<std::int64_t>(first)), Argument::Text(message)});
+    };
     if (failure && failure->index == first) {
-      return done(StatusOf(failure->error.kind()), element + failure->error.Message());
+      return done(StatusOf(failure->error.kind()), element(failure->error.Message()));
     }
-    return done(MIRALTO_INVALID_ARGUMENT, element + "a text is null");
+    return done(MIRALTO_INVALID_ARGUMENT, element(Told(MessageId::kNullText)));
   } catch (const std::bad_alloc&) {
-    return done(MIRALTO_OUT_OF_MEMORY, "out of memory");
+    return done(MIRALTO_OUT_OF_MEMORY, Told(MessageId::kOutOfMemory));
   } catch (const std::exception& error) {
     return done(MIRALTO_INTERNAL_ERROR, error.what());
   }
@@ -245,22 +257,22 @@ const char* miralto_version(void) { return MIRALTO_VERSION; }
 const char* miralto_status_name(miralto_status status) {
   switch (status) {
     case MIRALTO_OK:
-      return "ok";
+      return EnglishPattern(MessageId::kStatusOk).data();
     case MIRALTO_BUFFER_TOO_SMALL:
-      return "buffer too small";
+      return EnglishPattern(MessageId::kBufferTooSmall).data();
     case MIRALTO_INVALID_ARGUMENT:
-      return "invalid argument";
+      return EnglishPattern(MessageId::kInvalidArgument).data();
     case MIRALTO_OUT_OF_MEMORY:
-      return "out of memory";
+      return EnglishPattern(MessageId::kOutOfMemory).data();
     case MIRALTO_INTERNAL_ERROR:
-      return "internal error";
+      return EnglishPattern(MessageId::kInternalError).data();
     default:
       break;
   }
   for (const auto& [kind, s] : kKindStatus) {
     if (s == status) return miralto::KindName(kind).data();
   }
-  return "unknown status";
+  return EnglishPattern(MessageId::kUnknownStatus).data();
 }
 
 miralto_status miralto_to_dms(const char* lon, const char* lat, miralto_buffer dms[6],

@@ -124,17 +124,17 @@ extern "C" void miralto_pg_call(const char* function, const MiraltoPgArg* args, 
       CopyText(OffendingText(error), result->detail);
     } catch (...) {
       result->outcome = MIRALTO_PG_OUT_OF_MEMORY;
-      CopyText("out of memory", result->message);
+      CopyText(EnglishPattern(MessageId::kOutOfMemory), result->message);
       result->detail[0] = '\0';
     }
   } catch (const std::bad_alloc&) {
     result->outcome = MIRALTO_PG_OUT_OF_MEMORY;
-    CopyText("out of memory", result->message);
+    CopyText(EnglishPattern(MessageId::kOutOfMemory), result->message);
   } catch (const std::exception& error) {
     result->outcome = MIRALTO_PG_INTERNAL_ERROR;
     CopyText(error.what(), result->message);
   } catch (...) {
     result->outcome = MIRALTO_PG_INTERNAL_ERROR;
-    CopyText("unexpected failure", result->message);
+    CopyText(EnglishPattern(MessageId::kUnexpectedFailure), result->message);
   }
 }

@@ -1,6 +1,7 @@
 """Type stubs of the Miralto position-code module."""
 
 import builtins
+import os
 from typing import Literal, Sequence, Tuple, Union, overload
 
 import numpy as np
@@ -19,6 +20,7 @@ _Mask = npt.NDArray[np.bool_]
 class Error(Exception):
     kind: str
     message: str
+    message_zh: str
     index: Union[int, Tuple[int, ...], None]
 
 class ConversionError(Error, ValueError): ...
@@ -93,3 +95,6 @@ def notation_to_dd(first: _Number, second: _Number, *, errors: _Errors = ...,
 @overload
 def notation_to_dd(first: _Array, second: _Array, *, errors: _Errors = ...,
                    return_mask: bool = ...) -> tuple: ...
+
+def load_corrections(
+        directory: Union[str, bytes, os.PathLike, None] = ...) -> Tuple[int, int]: ...

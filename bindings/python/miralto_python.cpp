@@ -9,7 +9,10 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +26,9 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "corrections/correction_file.h"
+#include "corrections/correction_location.h"
+#include "form/form1.h"
 #include "miralto_version.h"
 
 namespace py = pybind11;
@@ -38,10 +44,10 @@ using batch::FieldKind;
 using batch::ResultKind;
 using batch::Results;
 
-// An input flattened to one dimension. Numeric arrays are read in place; texts and Python
-// objects are copied out while the interpreter lock is held, so the loop runs without it. Every
-// array is read through pointers to its items, so an array that is not aligned for them (one
-// made over a buffer at an odd offset) is copied first.
+// An input flattened to one dimension. Arrays of numbers and of texts are read in place by the
+// threads of the loop; Python objects are copied out while the interpreter lock is held, so the
+// loop runs without it. Every array is read through pointers to its items, so an array that is not
+// aligned for them (one made over a buffer at an odd offset) is copied first.
 class Column {
   static constexpr int kReadable = static_cast<int>(py::array::c_style) |
                                    static_cast<int>(py::detail::npy_api::NPY_ARRAY_ALIGNED_);
@@ -53,45 +59,60 @@ class Column {
     size_ = static_cast<std::size_t>(flat.size());
     if (kind == 'f' || kind == 'i' || kind == 'u' || kind == 'b') {
       numbers_ = Numbers::ensure(flat);
-      numeric_ = true;
+      layout_ = Layout::kNumbers;
+      return;
+    }
+    if (kind == 'U') {
+      // Characters are read as this machine's char32_t: texts in the other byte order (an array
+      // read from a file written elsewhere) are turned first.
+      const py::object native = flat.dtype().attr("newbyteorder")("=");
+      items_ = py::array::ensure(flat.attr("astype")(native, "copy"_a = false), kReadable);
+      width_ = static_cast<std::size_t>(items_.itemsize()) / sizeof(char32_t);
+      layout_ = Layout::kWideTexts;
+      return;
+    }
+    if (kind == 'S') {
+      items_ = py::array::ensure(flat, py::array::c_style);
+      width_ = static_cast<std::size_t>(items_.itemsize());
+      layout_ = Layout::kByteTexts;
       return;
     }
     kinds_.resize(size_, FieldKind::kText);
     texts_.resize(size_);
     values_.resize(size_);
-    if (kind == 'U') {
-      // Characters are read as this machine's char32_t: texts in the other byte order (an array
-      // read from a file written elsewhere) are turned first.
-      const py::object native = flat.dtype().attr("newbyteorder")("=");
-      const auto contiguous =
-          py::array::ensure(flat.attr("astype")(native, "copy"_a = false), kReadable);
-      const auto width = static_cast<std::size_t>(contiguous.itemsize()) / sizeof(char32_t);
-      const auto* data = static_cast<const char32_t*>(contiguous.data());
-      for (std::size_t i = 0; i < size_; ++i) texts_[i] = Utf8(data + i * width, width);
-    } else if (kind == 'S') {
-      const auto contiguous = py::array::ensure(flat, py::array::c_style);
-      const auto width = static_cast<std::size_t>(contiguous.itemsize());
-      const auto* data = static_cast<const char*>(contiguous.data());
-      for (std::size_t i = 0; i < size_; ++i) {
-        std::string_view item(data + i * width, width);
-        // numpy pads with NULs; a NUL inside the text stays, and is refused as in a scalar.
-        while (!item.empty() && item.back() == '\0') item.remove_suffix(1);
-        texts_[i] = item;
-      }
-    } else if (kind == 'O') {
+    if (kind == 'O') {
       const auto contiguous = py::array::ensure(flat, kReadable);
       const auto* objects = static_cast<PyObject* const*>(contiguous.data());
       for (std::size_t i = 0; i < size_; ++i) Read(objects[i], kinds_[i], values_[i], texts_[i]);
     } else {
-      throw py::type_error("expected numbers or texts, not an array of dtype " +
-                           std::string(py::str(flat.dtype())));
+      throw py::type_error(FormatEnglish({MessageId::kExpectedNumbersOrTexts,
+                                          {Argument::Text(std::string(py::str(flat.dtype())))}}));
     }
   }
 
-  Field operator[](std::size_t i) const {
-    if (numeric_) {
-      const double value = numbers_.data()[i];
-      return std::isnan(value) ? Field{} : Field{FieldKind::kNumber, value, {}};
+  // Element i; a text of a text array is made in `text`, and lives there until its next use.
+  Field At(std::size_t i, std::string& text) const {
+    switch (layout_) {
+      case Layout::kNumbers: {
+        const double value = numbers_.data()[i];
+        return std::isnan(value) ? Field{} : Field{FieldKind::kNumber, value, {}};
+      }
+      case Layout::kWideTexts: {
+        const auto* data = static_cast<const char32_t*>(items_.data()) + i * width_;
+        std::size_t width = width_;
+        while (width > 0 && data[width - 1] == 0) --width;  // numpy pads texts with NULs
+        text.clear();
+        for (std::size_t c = 0; c < width; ++c) AppendCharacter(text, data[c]);
+        return {FieldKind::kText, 0, text};
+      }
+      case Layout::kByteTexts: {
+        std::string_view item(static_cast<const char*>(items_.data()) + i * width_, width_);
+        // numpy pads with NULs; a NUL inside the text stays, and is refused as in a scalar.
+        while (!item.empty() && item.back() == '\0') item.remove_suffix(1);
+        return {FieldKind::kText, 0, item};
+      }
+      case Layout::kObjects:
+        break;
     }
     return {kinds_[i], values_[i], texts_[i]};
   }
@@ -123,8 +144,9 @@ class Column {
       value = py::float_(py::reinterpret_borrow<py::object>(object));
       kind = std::isnan(value) ? FieldKind::kMissing : FieldKind::kNumber;
     } else {
-      throw py::type_error("expected a number or a text, not " +
-                           std::string(py::str(py::type::of(object).attr("__name__"))));
+      throw py::type_error(FormatEnglish(
+          {MessageId::kExpectedNumberOrText,
+           {Argument::Text(std::string(py::str(py::type::of(object).attr("__name__"))))}}));
     }
   }
 
@@ -151,17 +173,13 @@ class Column {
     return object.ptr() == missing;
   }
 
-  static std::string Utf8(const char32_t* data, std::size_t width) {
-    while (width > 0 && data[width - 1] == 0) --width;  // numpy pads texts with NULs
-    std::string out;
-    out.reserve(width);
-    for (std::size_t i = 0; i < width; ++i) AppendCharacter(out, data[i]);
-    return out;
-  }
+  enum class Layout : std::uint8_t { kNumbers, kWideTexts, kByteTexts, kObjects };
 
   std::size_t size_ = 0;
-  bool numeric_ = false;
+  Layout layout_ = Layout::kObjects;
   Numbers numbers_;
+  py::array items_;        // kWideTexts and kByteTexts
+  std::size_t width_ = 0;  // characters an item
   std::vector<FieldKind> kinds_;
   std::vector<double> values_;
   std::vector<std::string> texts_;
@@ -200,11 +218,24 @@ ErrorClasses& Classes() {
         text.data(), static_cast<Py_ssize_t>(text.size()), "backslashreplace"));
   };
   const py::str message = python_text(error.Message());
+  // The same failure in Chinese, from the translation file the windows tell it from; a text
+  // without a finished translation stays English.
+  const Patterns chinese = form::MessagePatterns(form::Language::kChinese);
+  const py::str message_zh =
+      python_text(Format({MessageId::kInContext,
+                          {Argument::Text(chinese(KindMessage(error.kind()))),
+                           Argument::Text(error.DetailIn(chinese))}},
+                         chinese));
   py::str text = message;
-  if (!index.is_none()) text = py::str("element {}: {}").format(index, message);
+  if (!index.is_none()) {
+    text = py::str(FormatEnglish(
+        {MessageId::kInElement,
+         {Argument::Text(std::string(py::str(index))), Argument::Text(std::string(message))}}));
+  }
   py::object instance = cls(text);
   instance.attr("kind") = std::string(KindName(error.kind()));
   instance.attr("message") = message;
+  instance.attr("message_zh") = message_zh;
   instance.attr("index") = index;
   PyErr_SetObject(cls.ptr(), instance.ptr());
   throw py::error_already_set();
@@ -215,9 +246,8 @@ ErrorClasses& Classes() {
 // (-193, 106). Anything but a pair of numbers or texts, a text ("12") included, is a TypeError.
 Corrections ReadCorrections(const py::object& corrections) {
   auto refuse = [&corrections] {
-    return py::type_error(
-        "corrections must be a pair (longitude, latitude) of numbers or texts, not " +
-        py::repr(corrections).cast<std::string>());
+    return py::type_error(FormatEnglish(
+        {MessageId::kCorrectionsNotAPair, {Argument::Text(std::string(py::repr(corrections)))}}));
   };
   if (py::isinstance<py::str>(corrections) || py::isinstance<py::bytes>(corrections) ||
       !PySequence_Check(corrections.ptr()) || PySequence_Size(corrections.ptr()) != 2) {
@@ -252,7 +282,7 @@ enum class Errors { kRaise, kCoerce };
 Errors ReadErrors(const std::string& errors) {
   if (errors == "raise") return Errors::kRaise;
   if (errors == "coerce") return Errors::kCoerce;
-  throw py::value_error("errors must be \"raise\" or \"coerce\", not \"" + errors + "\"");
+  throw py::value_error(FormatEnglish({MessageId::kErrorsArgument, {Argument::Text(errors)}}));
 }
 
 py::object Scalar(const Results& r, std::size_t i, ResultKind kind, bool missing, bool failed) {
@@ -270,35 +300,127 @@ py::object Pack(std::vector<py::object> values) {
   return tuple;
 }
 
-// The columns of a batch, read while the interpreter lock is held.
-class ColumnInputs : public batch::Inputs {
+// The columns of a batch as the loop reads them, each thread through a reader of its own, which
+// holds the texts it makes of text arrays.
+class ColumnInputs {
  public:
+  class Reader {
+   public:
+    explicit Reader(const std::vector<Column>& columns) : columns_(columns) {}
+    Field At(std::size_t column, std::size_t i) { return columns_[column].At(i, texts_[column]); }
+
+   private:
+    const std::vector<Column>& columns_;
+    std::array<std::string, batch::kMaxResults> texts_;
+  };
+
   explicit ColumnInputs(const std::vector<Column>& columns) : columns_(columns) {}
-  Field At(std::size_t column, std::size_t i) const override { return columns_[column][i]; }
+  Reader ForShare(std::size_t /*begin*/, std::size_t /*end*/) const { return Reader(columns_); }
 
  private:
   const std::vector<Column>& columns_;
 };
 
-// Each output as a column of its own, filled while the interpreter lock is released.
-class ColumnOutputs : public batch::Outputs {
+// The results of a batch, written while the interpreter lock is released: numbers straight into
+// their arrays; texts by each thread into one run of bytes for its share, each text ended by a
+// NUL (results are ASCII and hold none), then into arrays of fixed-width texts once the widest of
+// each output is known (Arrays).
+class ColumnOutputs {
  public:
+  class Writer {
+   public:
+    Writer(ColumnOutputs& outputs, std::size_t begin, std::size_t end)
+        : outputs_(outputs), begin_(begin), end_(end), next_(begin) {
+      if (outputs.texts_ > 0) bytes_.reserve((end - begin) * outputs.texts_ * 24);
+    }
+
+    void Put(std::size_t i, Results& r) {
+      const std::size_t texts = outputs_.texts_;
+      if (texts > 0) {
+        bytes_.append((i - next_) * texts, '\0');  // the elements between give empty texts
+        for (std::size_t k = 0; k < texts; ++k) {
+          bytes_ += r.texts[k];
+          bytes_ += '\0';
+          widest_[k] = std::max(widest_[k], r.texts[k].size());
+        }
+        next_ = i + 1;
+      }
+      for (std::size_t k = 0; k < outputs_.numbers_.size(); ++k) {
+        outputs_.numbers_[k][i] = r.numbers[k];
+      }
+    }
+
+   private:
+    friend class ColumnOutputs;
+    ColumnOutputs& outputs_;
+    std::size_t begin_, end_, next_;
+    std::string bytes_;
+    std::array<std::size_t, batch::kMaxResults> widest_{};
+  };
+
+  // Made while the interpreter lock is held.
   ColumnOutputs(const ElementOperation& op, std::size_t n)
-      : texts_(op.kind == ResultKind::kText ? op.outputs : 0),
-        numbers_(op.kind == ResultKind::kText ? 0 : op.outputs) {
-    for (auto& column : texts_) column.resize(n);
-    for (auto& column : numbers_) column.assign(n, std::numeric_limits<double>::quiet_NaN());
+      : n_(n), texts_(op.kind == ResultKind::kText ? op.outputs : 0) {
+    for (std::size_t k = 0; op.kind != ResultKind::kText && k < op.outputs; ++k) {
+      py::array_t<double> column(static_cast<py::ssize_t>(n));
+      std::fill_n(column.mutable_data(), n, std::numeric_limits<double>::quiet_NaN());
+      numbers_.push_back(column.mutable_data());
+      arrays_.push_back(std::move(column));
+    }
   }
-  void Put(std::size_t i, Results& r) override {
-    for (std::size_t k = 0; k < texts_.size(); ++k) texts_[k][i] = std::move(r.texts[k]);
-    for (std::size_t k = 0; k < numbers_.size(); ++k) numbers_[k][i] = r.numbers[k];
+
+  Writer& ForShare(std::size_t begin, std::size_t end) {
+    const std::lock_guard lock(mutex_);
+    return *writers_.emplace_back(std::make_unique<Writer>(*this, begin, end));
   }
-  const std::vector<std::vector<std::string>>& texts() const { return texts_; }
-  const std::vector<std::vector<double>>& numbers() const { return numbers_; }
+
+  // The results as arrays of n elements, the interpreter lock held. The texts are put into their
+  // arrays by as many threads as wrote them, the lock released.
+  std::vector<py::array> Arrays() {
+    if (texts_ == 0) return arrays_;
+    std::vector<std::size_t> widths(texts_, 1);
+    std::vector<char32_t*> columns;
+    for (std::size_t k = 0; k < texts_; ++k) {
+      for (const auto& w : writers_) widths[k] = std::max(widths[k], w->widest_[k]);
+      py::array column(py::dtype("<U" + std::to_string(widths[k])),
+                       std::vector<py::ssize_t>{static_cast<py::ssize_t>(n_)});
+      columns.push_back(static_cast<char32_t*>(column.mutable_data()));
+      arrays_.push_back(std::move(column));
+    }
+    auto fill = [&](const Writer& w) {
+      const char* p = w.bytes_.data();
+      const char* const end = p + w.bytes_.size();
+      for (std::size_t i = w.begin_; i < w.end_; ++i) {
+        for (std::size_t k = 0; k < texts_; ++k) {
+          char32_t* out = columns[k] + i * widths[k];
+          char32_t* const out_end = out + widths[k];
+          // Past the end of the bytes: elements after the share's last result, empty.
+          if (p < end) {
+            while (*p != '\0') *out++ = static_cast<unsigned char>(*p++);
+            ++p;
+          }
+          std::fill(out, out_end, char32_t{0});
+        }
+      }
+    };
+    {
+      py::gil_scoped_release release;
+      std::vector<std::jthread> pool;
+      for (std::size_t t = 1; t < writers_.size(); ++t) {
+        pool.emplace_back(fill, std::cref(*writers_[t]));
+      }
+      if (!writers_.empty()) fill(*writers_[0]);
+    }
+    return arrays_;
+  }
 
  private:
-  std::vector<std::vector<std::string>> texts_;
-  std::vector<std::vector<double>> numbers_;
+  std::size_t n_;
+  std::size_t texts_;  // outputs that are texts
+  std::vector<double*> numbers_;
+  std::vector<py::array> arrays_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Writer>> writers_;
 };
 
 // A float, int, text or None of Python's own: a scalar, told apart without asking numpy, which
@@ -382,32 +504,12 @@ Broadcast BroadcastInputs(const py::module_& np, const std::vector<py::object>& 
   return b;
 }
 
-// A column of result texts as a numpy array of fixed-width texts.
-py::array TextArray(const std::vector<std::string>& column, std::size_t n) {
-  std::size_t width = 1;
-  for (const std::string& text : column) width = std::max(width, text.size());
-  py::array out(py::dtype("<U" + std::to_string(width)),
-                std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)});
-  auto* data = static_cast<char32_t*>(out.mutable_data());
-  std::fill(data, data + n * width, char32_t{0});
-  for (std::size_t i = 0; i < n; ++i) {
-    // Result texts are ASCII: digits, signs, periods, exponents and code digits.
-    for (std::size_t c = 0; c < column[i].size(); ++c) data[i * width + c] = column[i][c];
-  }
-  return out;
-}
-
 // The results in the inputs' shape, and the mask of the failed elements if asked for.
-py::object ArrayResults(const ColumnOutputs& outputs, std::span<const ElementState> states,
+py::object ArrayResults(ColumnOutputs& outputs, std::span<const ElementState> states,
                         const Broadcast& b, bool return_mask) {
   std::vector<py::object> results;
-  for (const auto& column : outputs.texts()) {
-    results.push_back(TextArray(column, b.n).attr("reshape")(b.shape));
-  }
-  for (const auto& column : outputs.numbers()) {
-    py::array_t<double> out(static_cast<py::ssize_t>(b.n));
-    std::copy(column.begin(), column.end(), out.mutable_data());
-    results.push_back(out.attr("reshape")(b.shape));
+  for (const py::array& column : outputs.Arrays()) {
+    results.push_back(column.attr("reshape")(b.shape));
   }
   py::object result = Pack(std::move(results));
   if (!return_mask) return result;
@@ -685,6 +787,34 @@ Returns the decimal degrees as a float (exactly the number the window shows), or
 )"},
 };
 
+// The corrections of the correction file in `directory` (by default the user's configuration
+// folder, where an installed window keeps them), read as the window reads them at start-up.
+py::tuple LoadCorrectionsOf(const py::object& directory) {
+  std::filesystem::path folder;
+  if (directory.is_none()) {
+    folder = UserCorrectionDirectory();
+  } else {
+    folder = std::filesystem::path(
+        py::module_::import("os").attr("fsdecode")(directory).cast<std::string>());
+  }
+  CorrectionLoad load;
+  {
+    py::gil_scoped_release unlocked;
+    load = LoadCorrections(folder);
+  }
+  if (load.failure) {
+    try {
+      std::rethrow_exception(load.failure);
+    } catch (const Error& error) {
+      Raise(error, py::none());
+    }
+  }
+  // No file is no correction; a file always holds both lines once read without failure.
+  if (load.lines.size() != 2) return py::make_tuple(0, 0);
+  return py::make_tuple(static_cast<long long>(load.lines[0].value),
+                        static_cast<long long>(load.lines[1].value));
+}
+
 // Scalar calls whose arguments are all floats, ints or texts, with at most a tuple of corrections
 // and no other keyword, as a Python loop makes them, skip pybind11's argument conversion: the
 // operation runs on the arguments as they are. Anything else (other keywords, numpy values, None or
@@ -877,5 +1007,18 @@ EndOfFileError, OutOfReachError, InvalidCodeError. Each has ``kind``, ``message`
   }
 
   for (const Function& f : kFunctions) Define(m, f);
+  m.def("load_corrections", &LoadCorrectionsOf, "directory"_a = py::none(),
+        R"(The corrections kept in the correction file "修正.txt", as the window reads them.
+
+directory : str, bytes, os.PathLike or None
+    The folder that holds the file; None (the default): the user's configuration folder
+    ($XDG_CONFIG_HOME/miralto, by default ~/.config/miralto), where an installed window keeps it.
+
+Returns (lon, lat) in tenths of arc-second as ints, (0, 0) when there is no file. A file that
+cannot be read raises FileError, EndOfFileError or OverflowError naming its path.
+
+>>> miralto.load_corrections()
+(-193, 106)
+)");
   DefineShortcuts(m, std::make_index_sequence<std::size(kFunctions)>());
 }

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/messages.h"
+
 namespace miralto::sql {
 
 const Function* FindFunction(std::string_view name) {
@@ -19,7 +21,9 @@ const batch::ElementOperation& OperationOf(const Function& function) {
 
 Value Call(const Function& function, std::span<const batch::Field> arguments) {
   const batch::ElementOperation& op = OperationOf(function);
-  if (arguments.size() < op.inputs) throw std::invalid_argument("too few arguments");
+  if (arguments.size() < op.inputs) {
+    throw std::invalid_argument(FormatEnglish({MessageId::kTooFewArguments, {}}));
+  }
   Value value;
   for (const batch::Field& f : arguments) {
     if (f.kind == batch::FieldKind::kMissing) return value;

@@ -92,8 +92,10 @@ int Register(sqlite3* db, char** error_message) {
           const_cast<void*>(static_cast<const void*>(&function)), Call, nullptr, nullptr, nullptr);
       if (rc != SQLITE_OK) {
         if (error_message != nullptr) {
-          *error_message =
-              sqlite3_mprintf("cannot register %s: %s", name.c_str(), sqlite3_errmsg(db));
+          const std::string text =
+              FormatEnglish({MessageId::kCannotRegister,
+                             {Argument::Text(name), Argument::Text(sqlite3_errmsg(db))}});
+          *error_message = sqlite3_mprintf("%s", text.c_str());
         }
         return rc;
       }

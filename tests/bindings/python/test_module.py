@@ -146,6 +146,73 @@ def test_floats_and_texts_give_the_same_codes():
     assert from_floats[7] == miralto.encode(float(lon[7]), lat[7], (-193, 106), errors="coerce")
 
 
+# Large arrays, shared among threads, in every layout numpy holds numbers and texts in, give
+# element by element what the scalar function gives: failed and missing elements (the last among
+# them) give the empty text or NaN, and each array is as wide as its widest text, wherever it is.
+def as_layout(values, layout):
+    if layout == "float64":
+        return np.array([math.nan if v is None else v for v in values], dtype="float64")
+    texts = ["" if v is None else (v if isinstance(v, str) else repr(v)) for v in values]
+    if layout == "str":
+        return np.array(texts)
+    if layout == "bytes":
+        return np.array(texts).astype("S")
+    return np.array(values, dtype=object)
+
+
+# The results of `function` called on each element's scalars, None where an input is missing.
+def expected_arrays(function, columns, outputs):
+    expected = [[] for _ in range(outputs)]
+    for args in zip(*columns):
+        result = (None,) * outputs
+        if all(a is not None for a in args):
+            result = function(*args, errors="coerce")
+        for k, value in enumerate(result if isinstance(result, tuple) else (result,)):
+            expected[k].append(value)
+    return expected
+
+
+def assert_same(arrays, expected):
+    arrays = arrays if isinstance(arrays, tuple) else (arrays,)
+    assert len(arrays) == len(expected)
+    for array, values in zip(arrays, expected):
+        if array.dtype.kind == "U":
+            texts = ["" if v is None else v for v in values]
+            assert array.tolist() == texts
+            assert array.dtype.itemsize // 4 == max(1, max(len(t) for t in texts))
+        else:
+            numbers = [math.nan if v is None else v for v in values]
+            np.testing.assert_array_equal(array, numbers)
+
+
+@pytest.mark.parametrize("layout", ["float64", "str", "bytes", "object"])
+def test_large_arrays_give_what_scalars_give_in_every_layout(layout):
+    n = 40000  # two shares or more
+    rng = np.random.default_rng(11)
+    lon = rng.uniform(69.5, 142.5, n).tolist()
+    lat = rng.uniform(4.5, 77.5, n).tolist()
+    lon[-1] = 500.0  # out of reach: the last element fails
+    lat[n // 4] = None if layout in ("float64", "object") else lat[n // 4]
+    lon[n - 7] = 1e25  # the widest degrees, late in the last share
+    codes = miralto.encode(as_layout(lon, layout), as_layout(lat, layout), errors="coerce")
+    assert_same(codes, expected_arrays(miralto.encode, [lon, lat], 1))
+    assert_same(miralto.to_dms(as_layout(lon, layout), errors="coerce"),
+                expected_arrays(miralto.to_dms, [lon], 3))
+
+    if layout == "float64":
+        return
+    code_list = codes.tolist()
+    code_list[3] = "x"  # fails early in the first share
+    code_list[-2] = "8i4k7zwp"  # and late in the last, before the failed last element
+    if layout == "object":
+        code_list[n // 2 + 1] = None
+    for dd in (False, True):
+        decoded = miralto.decode(as_layout(code_list, layout), (-193, 106), dd=dd, errors="coerce")
+        assert_same(decoded, expected_arrays(
+            lambda c, errors: miralto.decode(c, (-193, 106), dd=dd, errors=errors),
+            [code_list], 2 if dd else 6))
+
+
 def test_missing_values_give_missing_results_and_are_not_failures():
     codes, failed = miralto.encode([113.288959, None, math.nan, 1.0], [23.236255, 23.0, 23.0, 2.0],
                                    errors="coerce", return_mask=True)
@@ -436,3 +503,52 @@ def test_corrections_round_as_the_window_reads_them(corrections, expected):
 def test_corrections_that_are_no_pair_are_type_errors(corrections):
     with pytest.raises(TypeError):
         miralto.encode(113.288959, 23.236255, corrections)
+
+
+# A failure told in Chinese too, in the words the windows use, for a program that shows it to a
+# Chinese user.
+
+@pytest.mark.parametrize("call, chinese", [
+    (lambda: miralto.encode(1, 2),
+     "超出编码范围：经度 1°00'00.0\" 超出 Vemo 码的范围（70°00'00.0\" 至 142°07'13.5\"）"),
+    (lambda: miralto.decode("zzzz"),
+     "无效的 Vemo 码：Vemo 码“zzzz”的第 1 个字符“z”无效：应为分区数字 5、6、7 或 8"),
+    (lambda: miralto.decode(["8i4k7zwpg", "zzzz"]),
+     "无效的 Vemo 码：Vemo 码“zzzz”的第 1 个字符“z”无效：应为分区数字 5、6、7 或 8"),
+])
+def test_errors_carry_the_message_in_chinese(call, chinese):
+    with pytest.raises(miralto.Error) as caught:
+        call()
+    assert caught.value.message_zh == chinese
+
+
+# The correction file as the window reads it: beside a portable window, or in the user's
+# configuration folder.
+
+@pytest.mark.parametrize("content, expected", [
+    (b"-193\r\n106\r\n", (-193, 106)),
+    (b"\xef\xbb\xbf12.6\n-3\n", (13, -3)),
+    (b"5\r\n7\r\nmore lines are not read\n", (5, 7)),
+    (b"-193\r\n", miralto.EndOfFileError),
+    (b"", miralto.EndOfFileError),
+    (b"1" * 300 + b"\r\n0\r\n", miralto.FileError),
+    (b"99999999999999999999\r\n0\r\n", miralto.OverflowError),
+])
+def test_load_corrections_reads_the_file_as_the_window_does(tmp_path, content, expected):
+    (tmp_path / "修正.txt").write_bytes(content)
+    for folder in (tmp_path, str(tmp_path), os.fsencode(tmp_path)):
+        if isinstance(expected, tuple):
+            assert miralto.load_corrections(folder) == expected
+        else:
+            with pytest.raises(expected) as caught:
+                miralto.load_corrections(folder)
+            assert str(tmp_path / "修正.txt") in caught.value.message
+
+
+def test_load_corrections_without_a_folder_reads_the_users_configuration(tmp_path, monkeypatch):
+    monkeypatch.setenv("XDG_CONFIG_HOME", str(tmp_path))
+    assert miralto.load_corrections() == (0, 0)
+    (tmp_path / "miralto").mkdir()
+    (tmp_path / "miralto" / "修正.txt").write_bytes(b"-193\r\n106\r\n")
+    assert miralto.load_corrections() == (-193, 106)
+    assert miralto.load_corrections(tmp_path) == (0, 0)
