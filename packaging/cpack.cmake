@@ -75,6 +75,12 @@ if(TARGET miralto_python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3 (>= ${python_major}.${python_minor}), \
 python3 (<< ${python_major}.${python_next}), python3-numpy")
 endif()
+# The QGIS plugin is Python alone, run by QGIS's Python on the module of this very version.
+if(TARGET miralto_qgis_plugin)
+  set(CPACK_DEBIAN_QGIS_PACKAGE_ARCHITECTURE all)
+  set(CPACK_DEBIAN_QGIS_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_DEBIAN_QGIS_PACKAGE_DEPENDS "qgis, python3-qgis, python3-miralto (= ${PROJECT_VERSION})")
+endif()
 # The SQLite extension is loaded by a program that links SQLite, such as the sqlite3 shell.
 set(CPACK_DEBIAN_SQLITE_PACKAGE_SUGGESTS sqlite3)
 

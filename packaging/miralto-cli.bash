@@ -7,11 +7,11 @@ _miralto_cli() {
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return
       ;;
-    --correction | --input-string | --comment-delimiter | --columns | --threads)
+    --correction | --input-string | --comment-delimiter | --columns | --threads | --extent)
       return
       ;;
     --to)
-      mapfile -t COMPREPLY < <(compgen -W "text geojson kml gpx" -- "$cur")
+      mapfile -t COMPREPLY < <(compgen -W "text geojson kml gpx svg" -- "$cur")
       return
       ;;
     --from)
@@ -26,7 +26,7 @@ _miralto_cli() {
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "--correction --input-file -i --output-file -o
       --input-string --comment-delimiter --csv --columns --append --header --dd --lenient --to
-      --from --order --threads --help -h --version" -- "$cur")
+      --from --order --threads --extent --help -h --version" -- "$cur")
   else
     mapfile -t COMPREPLY < <(compgen -W "dms dd encode decode compare" -- "$cur")
   fi

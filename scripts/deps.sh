@@ -34,6 +34,8 @@ need_packages() {
 # Python turns the same translation file into the table of the windows without Qt.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libcli11-dev libcsv-dev
  nlohmann-json3-dev qt6-tools-dev qt6-l10n-tools python3)
+# Qt 5's lrelease compiles the QGIS plugin's translation: QGIS 3.22 runs on Qt 5.
+BUILD_PACKAGES+=(qttools5-dev-tools)
 # fontconfig, which the window asks to read its configuration ahead of Qt.
 BUILD_PACKAGES+=(libfontconfig-dev)
 # fast_float and fmt (header-only) read and write number texts on every target.
@@ -55,6 +57,8 @@ TEST_PACKAGES+=(xvfb xauth x11-utils)
 # python3-debian: its parser of Debian's machine-readable copyright format reads the packages'
 # copyright files.
 TEST_PACKAGES+=(python3-debian)
+# rsvg-convert: miralto-cli's SVG rendered to a PNG, its land pixels checked against the basemap.
+TEST_PACKAGES+=(librsvg2-bin)
 # What building the release packages adds: dpkg-shlibdeps (dpkg-dev) and file, which CPack uses to
 # compute the Debian package's dependencies, help2man for the man page of miralto-cli, and lintian,
 # which the package test runs over the packages.
@@ -64,6 +68,10 @@ PACKAGE_PACKAGES=(dpkg-dev file help2man lintian)
 BINDINGS_PACKAGES=(python3 python3-dev python3-pybind11 pybind11-dev python3-numpy libsqlite3-dev)
 # What their tests add: pytest, the sqlite3 shell, and Dask with pandas for the cluster example.
 BINDINGS_TEST_PACKAGES=(python3-pytest sqlite3 python3-pandas python3-dask python3-distributed)
+
+# The QGIS stage (scripts/test_qgis.sh) alone installs QGIS with its Python bindings, and the virtual
+# X server (with the xauth xvfb-run needs) that QGIS itself starts on.
+QGIS_PACKAGES=(qgis python3-qgis xvfb xauth)
 
 # The PostgreSQL extensions: the server and its development files (pg_config, the server headers,
 # pg_regress), and PostGIS for the second extension and its test.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release packages from a clean Release build: miralto_<version>_<arch>.deb and a .tar.gz
 # of the same install tree, and postgresql-15-miralto_<version>_<arch>.deb with the PostgreSQL
-# extensions, written to OUTPUT_DIR (default build-package/packages).
+# extensions, and the QGIS plugin's ZIP miralto_qgis-<version>.zip, written to OUTPUT_DIR (default
+# build-package/packages).
 # MIRALTO_PACKAGE_BUILD_DIR sets the build folder (default build-package); it is emptied first.
 # MIRALTO_PACKAGE_FROM_BUILD=DIR packages the finished build in DIR instead, which must have been
 # configured with release_flags (scripts/deps.sh) and the prefix /usr, as the test command's is.
@@ -35,5 +36,7 @@ fi
 (cd "$build" && cpack -B "$staging" >/dev/null)
 (cd "$build" && cpack --config CPackPostgreSQLConfig.cmake -B "$staging" >/dev/null)
 cp "$staging"/*.deb "$staging"/*.tar.gz "$output/"
+# The QGIS plugin's ZIP, for QGIS's "Install from ZIP", made by the build.
+cp "$build"/qgis/miralto_qgis-*.zip "$output/"
 rm -rf "$output/cpack"
 ls -1 "$output"

@@ -15,6 +15,7 @@ stages=(
   "BUILD_PACKAGES RUN_PACKAGES|Xvfb xvfb-run xauth"
   "WINDOWS_PACKAGES|x86_64-w64-mingw32-g++-posix wine wineserver xvfb-run xauth Xvfb makensis dpkg-source"
   "WEB_PACKAGES WEB_TEST_PACKAGES|emcc node chromium dpkg-source"
+  "QGIS_PACKAGES|qgis xvfb-run xauth Xvfb"
 )
 
 # Installed packages: name, what they provide, what they depend on.

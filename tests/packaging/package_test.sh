@@ -21,8 +21,14 @@ MIRALTO_PACKAGE_BUILD_DIR="$work/build" MIRALTO_PACKAGE_FROM_BUILD=${2:-} \
   { cat "$work/package.log"; fail "scripts/package.sh failed"; }
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-packages=(miralto miralto-cli libmiralto1 libmiralto-dev python3-miralto libsqlite3-mod-miralto)
-deb() { echo "$work/out/${1}_${version}_${arch}.deb"; }
+packages=(miralto miralto-cli libmiralto1 libmiralto-dev python3-miralto libsqlite3-mod-miralto
+  qgis-plugin-miralto)
+# The QGIS plugin is Python alone: one package for every architecture.
+deb() {
+  local a=$arch
+  [ "$1" != qgis-plugin-miralto ] || a=all
+  echo "$work/out/${1}_${version}_${a}.deb"
+}
 for package in "${packages[@]}"; do
   [ -f "$(deb "$package")" ] || fail "no $(basename "$(deb "$package")") among: $(ls "$work/out")"
 done
@@ -56,6 +62,9 @@ expected=(
   "libmiralto-dev usr/include/miralto.h"
   "python3-miralto usr/lib/python3/dist-packages/miralto.pyi"
   "libsqlite3-mod-miralto usr/lib/$multiarch/miralto/miralto_sqlite.so"
+  "qgis-plugin-miralto usr/share/qgis/python/plugins/miralto_qgis/metadata.txt"
+  "qgis-plugin-miralto usr/share/qgis/python/plugins/miralto_qgis/__init__.py"
+  "qgis-plugin-miralto usr/share/qgis/python/plugins/miralto_qgis/i18n/miralto_qgis_zh_CN.qm"
 )
 for package in "${packages[@]}"; do
   expected+=("$package usr/share/doc/$package/copyright" "$package usr/share/doc/$package/changelog.gz")
@@ -72,6 +81,21 @@ PYTHONPATH="$root/usr/lib/python3/dist-packages" /usr/bin/python3 -c \
 for program in miralto miralto-cli; do
   [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
 done
+
+# The QGIS plugin's ZIP holds its folder, as QGIS's "Install from ZIP" takes it: this version, the
+# minimum QGIS, the compiled translation and the licence.
+/usr/bin/python3 - "$work/out/miralto_qgis-$version.zip" "$version" <<'PY' || fail "the QGIS plugin's ZIP is not as above"
+import configparser, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    names = set(z.namelist())
+    for name in ("__init__.py", "plugin.py", "metadata.txt", "LICENSE", "icon.svg",
+                 "i18n/miralto_qgis_zh_CN.qm"):
+        assert "miralto_qgis/" + name in names, name
+    metadata = configparser.ConfigParser()
+    metadata.read_string(z.read("miralto_qgis/metadata.txt").decode())
+general = metadata["general"]
+assert general["version"] == sys.argv[2] and general["qgisMinimumVersion"] == "3.22", dict(general)
+PY
 
 # The licence: each package's copyright file in Debian's machine-readable format, Miralto's own
 # files under Apache-2.0 and every licence it names with its text or a paragraph of its own; the
@@ -109,7 +133,8 @@ grep -q 'Apache License 2.0' "$root/usr/share/doc/miralto/README.md" || fail "th
 depends_of() { dpkg-deb -f "$(deb "$1")" Depends; }
 for row in "miralto libqt6widgets6" "miralto fonts-noto-cjk" "miralto qt6-translations-l10n" \
   "miralto-cli libcsv3" \
-  "libmiralto-dev libmiralto1 (= $version)" "python3-miralto python3-numpy"; do
+  "libmiralto-dev libmiralto1 (= $version)" "python3-miralto python3-numpy" \
+  "qgis-plugin-miralto python3-miralto (= $version)" "qgis-plugin-miralto qgis,"; do
   package=${row%% *} want=${row#* }
   [[ $(depends_of "$package") == *"$want"* ]] || fail "$package: Depends lacks $want: $(depends_of "$package")"
 done
