@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/errors.h"
 #include "core/numbers.h"
 
 namespace miralto::form {
@@ -24,6 +25,19 @@ void PickPosition(Form1& form, FormView& view, double lon, double lat) {
   view.ShowText("Text1(1)", lat_text);
   form.Command1_Click();  // ↑
   form.Command3_Click();  // →
+}
+
+std::optional<Tenths> FieldsPosition(const Form1& form) {
+  const auto dms = [&](char first) {
+    const auto field = [&](char i) { return form.Text(std::string("Text3(") + i + ")"); };
+    return DmsTexts{field(first), field(static_cast<char>(first + 1)),
+                    field(static_cast<char>(first + 2))};
+  };
+  try {
+    return Tenths{DmsToTenths(dms('0'), "longitude"), DmsToTenths(dms('3'), "latitude")};
+  } catch (const Error&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace miralto::form

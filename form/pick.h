@@ -2,6 +2,7 @@
 // user would type it: the decimal fields, then ↑ and →.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "form/form1.h"
@@ -16,5 +17,9 @@ std::string SixDecimals(double value);
 // view the form reports to; a typed text is shown by the view's own box already), then runs ↑ and
 // →: the degree fields and the code box follow through the form's own handlers and corrections.
 void PickPosition(Form1& form, FormView& view, double lon, double lat);
+
+// The position the degree fields (Text3(0) to Text3(5)) name, in tenths of arc-second, as → reads
+// them; none while a field does not read as a number. A map's marker follows it.
+std::optional<Tenths> FieldsPosition(const Form1& form);
 
 }  // namespace miralto::form

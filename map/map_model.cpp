@@ -220,6 +220,15 @@ void MapModel::SetMarker(LonLat position, std::optional<Tenths> cell) {
   marker_ = Marker{position, cell};
 }
 
+void MapModel::Follow(Tenths position) {
+  const LonLat at{TenthsToDegrees(position.lon), TenthsToDegrees(position.lat)};
+  SetMarker(at, position);
+  const Point pixel = view_.ToPixel(at);
+  if (pixel.x < 0 || pixel.y < 0 || pixel.x > view_.width() || pixel.y > view_.height()) {
+    view_.SetCentre(at);
+  }
+}
+
 void MapModel::Draw(Canvas& canvas) const {
   canvas.Clip({0, 0, view_.width(), view_.height()});
   DrawLand(canvas);

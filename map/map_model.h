@@ -52,6 +52,9 @@ class MapModel {
   // The current position: a marker, and the cell a code names, once it is large enough to see.
   void SetMarker(LonLat position, std::optional<Tenths> cell = std::nullopt);
   void ClearMarker() { marker_.reset(); }
+  // A window's position, as its degree fields name it: the marker and its code's cell there, the
+  // view centred on it when it lies outside the view.
+  void Follow(Tenths position);
   // A batch's positions, drawn as points.
   void SetPoints(std::vector<LonLat> points) { points_ = std::move(points); }
   const std::vector<LonLat>& points() const { return points_; }

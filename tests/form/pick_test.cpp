@@ -62,5 +62,29 @@ TEST(Pick, FillsTheFieldsAndTheCodeAsTypingAndTheButtonsDo) {
   }
 }
 
+TEST(Pick, FieldsPositionReadsTheDegreeFieldsAsTheEncoderDoes) {
+  const struct {
+    const char* fields[6];
+    std::optional<std::pair<Long, Long>> tenths;
+  } cases[] = {
+      {{"113", "17", "20.2", "23", "14", "10"}, {{4078402, 836500}}},
+      {{"-1", "0", "0", "0", "0", "0.04"}, {{-36000, 0}}},
+      {{"113", "17", "abc", "23", "14", "10"}, std::nullopt},
+      {{"113", "17", "20", "23", "14", "1e999"}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    NoStore store;
+    Shown view;
+    Form1 form(store, view);
+    for (int i = 0; i < 6; ++i) form.SetText("Text3(" + std::to_string(i) + ")", c.fields[i]);
+    const std::optional<Tenths> at = FieldsPosition(form);
+    ASSERT_EQ(at.has_value(), c.tenths.has_value()) << c.fields[2] << " " << c.fields[5];
+    if (at) {
+      EXPECT_EQ(at->lon, c.tenths->first);
+      EXPECT_EQ(at->lat, c.tenths->second);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace miralto::form

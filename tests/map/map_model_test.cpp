@@ -231,5 +231,35 @@ TEST(MapModel, MarksTheCodesCellOnceItIsLargeEnough) {
   EXPECT_NE(canvas.text().find(expected), std::string::npos) << canvas.text();
 }
 
+TEST(MapModel, FollowsAPositionAndCentresOnItOnlyOffTheView) {
+  MapModel model(240, 160);
+  model.view().SetZoom(9.5);
+  model.view().SetCentre({113.5, 22.5});
+  const struct {
+    Tenths position;
+    bool centred;
+  } cases[] = {
+      {{113 * 36000 + 16200, 22 * 36000 + 16200}, false},  // 113.45°E 22.45°N, in the view
+      {{120 * 36000, 30 * 36000}, true},                   // far off it
+  };
+  for (const auto& c : cases) {
+    const LonLat before = model.view().centre();
+    model.Follow(c.position);
+    const LonLat at{c.position.lon / 36000.0, c.position.lat / 36000.0};
+    const LonLat centre = model.view().centre();
+    EXPECT_NEAR(centre.lon, c.centred ? at.lon : before.lon, 1e-9);
+    EXPECT_NEAR(centre.lat, c.centred ? at.lat : before.lat, 1e-9);
+    RecordingCanvas canvas;
+    model.Draw(canvas);
+    const Point pixel = model.view().ToPixel(at);
+    std::string marker = "circle ";
+    AppendPixels(marker, pixel.x);
+    marker += ",";
+    AppendPixels(marker, pixel.y);
+    marker += " 5 #dc2828";
+    EXPECT_NE(canvas.text().find(marker), std::string::npos) << marker;
+  }
+}
+
 }  // namespace
 }  // namespace miralto::map
