@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,8 +12,10 @@
 
 #include <limits>
 
+#include "form/pick.h"
 #include "ui/language.h"
 #include "ui/layout.h"
+#include "ui/map_window.h"
 
 namespace miralto::ui {
 
@@ -64,6 +68,15 @@ MainWindow::MainWindow(std::filesystem::path directory, ErrorReporter reporter,
   setFont(WindowFont());
   setFixedSize(kClientWidth, kClientHeight);
   CreateControls();
+  // X11 gives a program no portable way into the window manager's menu of its window: the map's
+  // entry stands in the window's own context menu, with F2 as its shortcut.
+  auto* map_action = new QAction(QCoreApplication::translate("Map", "Map…"), this);
+  map_action->setObjectName(QStringLiteral("MapAction"));
+  map_action->setShortcut(Qt::Key_F2);
+  map_action->setShortcutContext(Qt::WindowShortcut);
+  connect(map_action, &QAction::triggered, this, &MainWindow::showMap);
+  addAction(map_action);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
   if (before_start) before_start(*this);
   model_.Form_Load();
   starting_ = false;
@@ -108,8 +121,10 @@ void MainWindow::CreateControls() {
         model_.SetText(name, text.toStdString());
       });
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
-      connect(button, &QPushButton::clicked, this,
-              [this, click = form::HandlerOf(row.name)] { (model_.*click)(); });
+      connect(button, &QPushButton::clicked, this, [this, click = form::HandlerOf(row.name)] {
+        (model_.*click)();
+        emit handled();
+      });
     }
     if (control->focusPolicy() != Qt::NoFocus) {
       if (previous != nullptr) setTabOrder(previous, control);
@@ -137,6 +152,23 @@ void MainWindow::FitLabels() {
 QLineEdit* MainWindow::Box(std::string_view name) const {
   return findChild<QLineEdit*>(Q(name), Qt::FindDirectChildrenOnly);
 }
+
+void MainWindow::showMap() {
+  if (map_ == nullptr) {
+    map_ = new MapWindow(*this);
+    connect(this, &MainWindow::handled, map_, &MapWindow::follow);
+  }
+  map_->show();
+  map_->raise();
+  map_->activateWindow();
+}
+
+void MainWindow::pickPosition(double lon, double lat) {
+  form::PickPosition(model_, *this, lon, lat);
+  emit handled();
+}
+
+std::optional<Tenths> MainWindow::fieldsPosition() const { return form::FieldsPosition(model_); }
 
 void MainWindow::ShowText(std::string_view control, const std::string& text) {
   const QString shown = Q(text);

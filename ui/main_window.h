@@ -15,6 +15,8 @@ class QLineEdit;
 
 namespace miralto::ui {
 
+class MapWindow;
+
 class MainWindow : public QWidget, private form::FormView {
   Q_OBJECT
 
@@ -37,9 +39,19 @@ class MainWindow : public QWidget, private form::FormView {
 
   Corrections corrections() const { return model_.corrections(); }
 
+  // The map window, made the first time it is shown (F2, or "Map…" in the window's context menu).
+  void showMap();
+  MapWindow* mapWindow() const { return map_; }
+  // A position picked on the map, entered as typed into the decimal fields, then ↑ and →.
+  void pickPosition(double lon, double lat);
+  // The position the degree fields name, in tenths of arc-second; none while one is no number.
+  std::optional<Tenths> fieldsPosition() const;
+
  signals:
   // The model wrote `text` into the box `control`, even where the box held that text already.
   void textShown(const QString& control, const QString& text);
+  // A button's handler, or a pick on the map, has run: the fields are as it left them.
+  void handled();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -58,6 +70,7 @@ class MainWindow : public QWidget, private form::FormView {
   form::Form1 model_;
   bool starting_ = true;
   std::optional<form::Failure> startup_failure_;  // shown once the window is visible
+  MapWindow* map_ = nullptr;                      // a child window, made on demand
 };
 
 }  // namespace miralto::ui

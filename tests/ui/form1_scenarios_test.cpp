@@ -1,5 +1,6 @@
 // The window scenarios of the form model (tests/form/scenarios.json) played on the Qt window, by
-// its boxes and buttons, once in English and once in Chinese.
+// its boxes and buttons, once in English and once in Chinese, and in English again with the map
+// window opened by F2 beside it.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "tests/form/scenario_player.h"
 #include "ui/language.h"
 #include "ui/main_window.h"
+#include "ui/map_window.h"
 
 using miralto::ui::MainWindow;
 namespace scenarios = miralto::scenarios;
@@ -23,7 +25,8 @@ QString Q(std::string_view text) {
 
 class QtWindow : public scenarios::ScenarioWindow {
  public:
-  explicit QtWindow(form::Language language) : language_(language) {}
+  // With `map`, F2 opens the map window before the scenario is played.
+  QtWindow(form::Language language, bool map) : language_(language), map_(map) {}
 
   void Start(const std::filesystem::path& directory) override {
     window_.reset();
@@ -40,6 +43,7 @@ class QtWindow : public scenarios::ScenarioWindow {
     window_->show();
     // A failed start-up is told once the window has appeared.
     QTest::qWait(10);
+    if (map_) OpenMap();
   }
   void Set(std::string_view control, std::string_view text) override {
     Box(control)->setText(Q(text));
@@ -66,12 +70,20 @@ class QtWindow : public scenarios::ScenarioWindow {
 
  private:
   QLineEdit* Box(std::string_view name) { return window_->findChild<QLineEdit*>(Q(name)); }
+  void OpenMap() {
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_.get(), Qt::Key_F2);
+    QVERIFY(window_->mapWindow() != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(window_->mapWindow()));
+  }
   void Forget() {
     writes_.clear();
     reported_.clear();
   }
 
   form::Language language_;
+  bool map_;
   std::unique_ptr<MainWindow> window_;
   std::vector<std::pair<std::string, std::string>> writes_;
   std::vector<std::pair<std::string, std::string>> reported_;  // kind, detail
@@ -91,22 +103,26 @@ class Form1ScenariosTest : public QObject {
 void Form1ScenariosTest::playsAsWritten_data() {
   QTest::addColumn<int>("index");
   QTest::addColumn<QString>("locale");
+  QTest::addColumn<bool>("map");
   const nlohmann::json table = scenarios::LoadScenarios(MIRALTO_FORM_SCENARIOS);
   for (std::size_t i = 0; i < table.size(); ++i) {
     const std::string name = table[i].at("name");
     for (const char* locale : {"en_US", "zh_CN"}) {
-      QTest::addRow("%s, %s", name.c_str(), locale) << static_cast<int>(i) << locale;
+      QTest::addRow("%s, %s", name.c_str(), locale) << static_cast<int>(i) << locale << false;
     }
+    // The map window open beside it changes nothing of the main window's.
+    QTest::addRow("%s, en_US, map open", name.c_str()) << static_cast<int>(i) << "en_US" << true;
   }
 }
 
 void Form1ScenariosTest::playsAsWritten() {
   QFETCH(int, index);
   QFETCH(QString, locale);
+  QFETCH(bool, map);
   const QString suffix = miralto::ui::InstallTranslations(*qApp, QLocale(locale));
   const nlohmann::json table = scenarios::LoadScenarios(MIRALTO_FORM_SCENARIOS);
   scenarios::TemporaryFolder folder;
-  QtWindow window(suffix.isEmpty() ? form::Language::kEnglish : form::Language::kChinese);
+  QtWindow window(suffix.isEmpty() ? form::Language::kEnglish : form::Language::kChinese, map);
   const std::vector<std::string> differences =
       scenarios::Play(table.at(static_cast<std::size_t>(index)), window, folder.path());
   std::string all;

@@ -762,5 +762,17 @@
         <source>Land: Natural Earth (public domain)</source>
         <translation>陆地：Natural Earth（公有领域）</translation>
     </message>
+    <message>
+        <source>Miralto — Map</source>
+        <translation>Miralto — 地图</translation>
+    </message>
+    <message>
+        <source>Map…</source>
+        <translation>地图…</translation>
+    </message>
+    <message>
+        <source>Tile server…</source>
+        <translation>瓦片服务器…</translation>
+    </message>
 </context>
 </TS>
