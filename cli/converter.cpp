@@ -39,6 +39,8 @@ Converter::Converter(Options options)
       info_(Info(options_.command)),
       map_(Info(options_.to).is_map),
       writer_(Info(options_.to).make({options_.csv ? ',' : ' ', options_.append, options_.extent})),
+      writer_sink_(writer_->Positions()),
+      point_wanted_(map_),
       separator_(options_.csv ? ',' : ' '),
       parser_(std::make_unique<csv_parser>()),
       // The pair's fields are read latitude first with --order latlon: the longitude is field 2.
@@ -102,7 +104,21 @@ bool Converter::Split(std::string_view record, std::string& error) {
   return true;
 }
 
+void Converter::SetPositionSink(PositionSink* sink) {
+  sink_ = sink;
+  point_wanted_ = map_ || sink_ != nullptr;
+}
+
 void Converter::SetPoint(const PositionTexts* position) {
+  if (map_) return ReadPoint(position);
+  // Only the caller's sink wants the point: the record converts whether a map can show it or not.
+  try {
+    ReadPoint(position);
+  } catch (const Error&) {
+  }
+}
+
+void Converter::ReadPoint(const PositionTexts* position) {
   if (position == nullptr) {
     point_[0] = results_[0];
     point_[1] = results_[1];
@@ -117,6 +133,14 @@ void Converter::SetPoint(const PositionTexts* position) {
     throw OutOfReachError(
         {MessageId::kOffTheMap, {Argument::Text(point_[0]), Argument::Text(point_[1])}});
   }
+  point_lon_ = lon;
+  point_lat_ = lat;
+  has_point_ = true;
+}
+
+void Converter::SendPoint() {
+  if (writer_sink_ != nullptr) writer_sink_->Position(point_lon_, point_lat_);
+  if (sink_ != nullptr) sink_->Position(point_lon_, point_lat_);
 }
 
 void Converter::Compute(const Layout& layout) {
@@ -161,13 +185,13 @@ PositionTexts Converter::SixFields() const {
 
 void Converter::ComputeDms() {
   PositionTexts p = written_.Dms(selected_[0], selected_[1]);
-  if (map_) SetPoint(&p);
+  if (point_wanted_) SetPoint(&p);
   PutPosition(p);
 }
 
 void Converter::ComputeDd(bool notations) {
   PutDegrees(notations ? written_.Degrees(selected_[0], selected_[1]) : DmsToDecimal(SixFields()));
-  if (map_) SetPoint(nullptr);
+  if (point_wanted_) SetPoint(nullptr);
 }
 
 void Converter::ComputeEncode(bool notations) {
@@ -176,7 +200,7 @@ void Converter::ComputeEncode(bool notations) {
   if (!notations) {
     const PositionTexts p = SixFields();
     results_[0] = EncodePosition(p, c);
-    if (map_) SetPoint(&p);
+    if (point_wanted_) SetPoint(&p);
   } else if (map_) {
     // The map's point comes from the texts "↑" writes.
     const PositionTexts p = written_.Dms(selected_[0], selected_[1]);
@@ -184,17 +208,26 @@ void Converter::ComputeEncode(bool notations) {
     SetPoint(&p);
   } else {
     results_[0] = written_.Code(selected_[0], selected_[1], c);
+    if (sink_ != nullptr) {
+      // The code went the short way, through the numbers: the point is that of the texts "↑"
+      // writes, as in a map format.
+      try {
+        const PositionTexts p = written_.Dms(selected_[0], selected_[1]);
+        SetPoint(&p);
+      } catch (const Error&) {
+      }
+    }
   }
 }
 
 void Converter::ComputeDecode() {
   if (options_.dd) {
     PutDegrees(DecodeDegrees(selected_[0], options_.corrections));
-    if (map_) SetPoint(nullptr);
+    if (point_wanted_) SetPoint(nullptr);
     return;
   }
   PositionTexts p = DecodePosition(selected_[0], options_.corrections);
-  if (map_) SetPoint(&p);
+  if (point_wanted_) SetPoint(&p);
   PutPosition(p);
 }
 
@@ -274,7 +307,9 @@ bool Converter::AppendLine(std::string_view line, LineNumber number, std::string
     }
     if (const Layout* layout = Select(problem)) {
       try {
+        has_point_ = false;
         Compute(*layout);
+        if (has_point_) SendPoint();
         view.result_names = {result_names_.data(), result_name_count_};
         view.results = {results_.data(), result_count_};
         if (options_.lat_first && result_count_ == 2 && info_.has_point) {
@@ -434,6 +469,7 @@ bool Converter::Finish(std::string& out) {
 
 void Converter::StartPart() {
   writer_ = Info(options_.to).make({separator_, options_.append, options_.extent});
+  writer_sink_ = writer_->Positions();
 }
 
 bool Converter::ConvertLines(std::string_view text, LineNumber& number, std::string& out) {

@@ -91,6 +91,12 @@ class Converter {
   // core's Error, or ConversionError for a field count the command does not take.
   std::span<const std::string> Convert(std::span<const std::string_view> fields);
 
+  // From now on `sink` (nullptr: none) receives the position of every record that the line and
+  // stream functions convert, where the command yields one: the point the map formats write,
+  // whatever the output format. A record the map formats would refuse for its point (off the
+  // map) gives none, and still converts in a format that writes no point.
+  void SetPositionSink(PositionSink* sink);
+
  private:
   void InitParser();
   // ConvertLine, appending to `out`.
@@ -115,8 +121,12 @@ class Converter {
   void PutDegrees(DecimalTexts&& d);
   PositionTexts SixFields() const;
   // Sets the map point from `position` (nullptr: from the decimal results) and checks that a map
-  // can show it.
+  // can show it: a record fails where a map format is written, and has no point otherwise.
   void SetPoint(const PositionTexts* position);
+  // SetPoint, throwing where a map cannot show the point.
+  void ReadPoint(const PositionTexts* position);
+  // Hands the record's point to the sinks.
+  void SendPoint();
 
   static void OnCsvField(void* data, std::size_t size, void* self);
 
@@ -140,6 +150,9 @@ class Converter {
   const CommandInfo& info_;
   bool map_;
   std::unique_ptr<Writer> writer_;
+  PositionSink* sink_ = nullptr;         // the caller's
+  PositionSink* writer_sink_ = nullptr;  // the writer's, for a picture of the positions
+  bool point_wanted_;                    // a writer or a sink takes the records' points
   char separator_;
   std::unique_ptr<csv_parser> parser_;
   std::vector<std::string> csv_fields_;  // kept between records so that no record allocates
@@ -148,6 +161,8 @@ class Converter {
   std::vector<std::string_view> selected_;
   WrittenPositions written_;  // LON LAT records: notations, or with --lenient the window's reading
   std::array<std::string, 2> point_;
+  double point_lon_ = 0, point_lat_ = 0;
+  bool has_point_ = false;  // the record converted last set a point a map can show
   std::array<std::string, 6> results_;
   std::size_t result_count_ = 0;
   std::array<std::string_view, 6> result_names_;  // in the order the results are written

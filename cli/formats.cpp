@@ -205,18 +205,15 @@ class GpxWriter : public Writer {
 
 // The run's positions on the basemap, drawn by the map model as every view draws it, fitted to
 // them or to the extent given.
-class SvgWriter : public Writer {
+class SvgWriter : public Writer, PositionSink {
  public:
   explicit SvgWriter(const WriterStyle& style) : extent_(style.extent) {}
   void Begin(std::string&) override {}
   void Record(const RecordView& r, std::string&) override {
-    if (!r.error.empty()) {
-      ++failed_;
-      return;
-    }
-    if (r.lon.empty() || r.lat.empty()) return;
-    points_.push_back({ParseStrict(r.lon), ParseStrict(r.lat)});
+    if (!r.error.empty()) ++failed_;
   }
+  PositionSink* Positions() override { return this; }
+  void Position(double lon, double lat) override { points_.push_back({lon, lat}); }
   void End(std::string& out) override {
     constexpr double kWidth = 960, kHeight = 720;
     map::MapModel model(kWidth, kHeight);

@@ -37,6 +37,16 @@ struct RecordView {
   std::string_view error;     // the message of a failed record; empty when it was converted
 };
 
+// Receives the position of each record converted whose command yields one, in the order of the
+// input, as the numbers the map formats write: a batch drawn on a map, or a picture of a run.
+class PositionSink {
+ public:
+  virtual void Position(double lon, double lat) = 0;
+
+ protected:
+  ~PositionSink() = default;
+};
+
 // Writes a document: Begin, a Record for each record, End. Every call appends to `out`.
 class Writer {
  public:
@@ -45,6 +55,9 @@ class Writer {
   // Text: the output line without its end. Map formats: the record's part of the document.
   virtual void Record(const RecordView& record, std::string& out) = 0;
   virtual void End(std::string& out) = 0;
+  // A writer that draws the positions takes them here rather than from the records' texts:
+  // whoever converts hands each position to this sink, as it hands them to a caller's.
+  virtual PositionSink* Positions() { return nullptr; }
   // What the document puts between two records beyond what a first record begins with.
   virtual std::string_view RecordSeparator() const { return {}; }
   // After End: what the document leaves out, for standard error ("3 records failed ..."); empty

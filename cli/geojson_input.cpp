@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/numbers.h"
 #include "core/text.h"
 
 namespace miralto::cli {
@@ -559,6 +560,10 @@ class CollectionConversion {
     if (outcome.problem.empty()) {
       view.lon = lon_;
       view.lat = lat_;
+      // A picture draws the feature's point as written, as --to geojson keeps it.
+      if (PositionSink* positions = writer_->Positions()) {
+        positions->Position(ParseStrict(lon_), ParseStrict(lat_));
+      }
     }
     writer_->Record(view, output_);
     if (!Info(options_to_).is_map) output_ += '\n';

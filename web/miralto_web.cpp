@@ -26,7 +26,6 @@
 #include "cli/converter.h"
 #include "cli/geojson_input.h"
 #include "core/errors.h"
-#include "core/numbers.h"
 #include "core/position_code.h"
 #include "corrections/correction_file.h"
 #include "form/controls.h"
@@ -414,26 +413,13 @@ class Batch {
     });
   }
   val FeedBlock() {
-    return Guarded([&] {
-      val out = FeedView(block_);
-      if (points_) {
-        points_out_.clear();
-        points_->Feed(block_, points_out_);
-        TakePositions();
-      }
-      return out;
-    });
+    return Guarded([&] { return FeedView(block_); });
   }
   val Finish() {
     return Guarded([&] {
       std::string out;
       ok_ = converter_.Finish(out);
       if (!last_ended_) ++lines_;
-      if (points_) {
-        points_out_.clear();
-        points_->Finish(points_out_);
-        TakePositions();
-      }
       return Bytes(out);
     });
   }
@@ -441,7 +427,7 @@ class Batch {
   // the map: none where the command yields none.
   val Positions() const {
     return val::global("Float64Array")
-        .new_(emscripten::typed_memory_view(positions_.size(), positions_.data()));
+        .new_(emscripten::typed_memory_view(positions_.values.size(), positions_.values.data()));
   }
   bool ok() const { return ok_; }
   // The input's lines fed so far; after Finish, a last line without its end counts as well.
@@ -449,37 +435,17 @@ class Batch {
 
  private:
   explicit Batch(const cli::Options& options) : converter_(options) {
-    // The positions come from a second conversion to GeoJSON, whose points are the map formats'
-    // points of the same records, where the command yields a position at all.
-    const cli::FormatInfo& geojson = RowOf(cli::Formats(), "geojson");
-    if (cli::OutputGoes(geojson, cli::Info(options.command), RowOf(cli::Formats(), "text"))) {
-      cli::Options points = options;
-      points.to = cli::Format::kGeoJson;
-      points.append = false;
-      points_.emplace(points);
-      points_->Begin(points_out_);
-    }
+    converter_.SetPositionSink(&positions_);
   }
 
-  // The points of the GeoJSON written to points_out_.
-  void TakePositions() {
-    static constexpr std::string_view kPoint = "\"coordinates\":[";
-    for (std::size_t at = points_out_.find(kPoint); at != std::string::npos;
-         at = points_out_.find(kPoint, at)) {
-      at += kPoint.size();
-      const std::size_t comma = points_out_.find(',', at);
-      const std::size_t end = points_out_.find(']', comma);
-      if (comma == std::string::npos || end == std::string::npos) break;
-      double lon = 0, lat = 0;
-      const std::string_view text(points_out_);
-      if (TryParseStrict(text.substr(at, comma - at), lon) &&
-          TryParseStrict(text.substr(comma + 1, end - comma - 1), lat)) {
-        positions_.push_back(lon);
-        positions_.push_back(lat);
-      }
-      at = end;
+  // The records' points, as the conversion hands them over.
+  struct PositionList final : cli::PositionSink {
+    void Position(double lon, double lat) override {
+      values.push_back(lon);
+      values.push_back(lat);
     }
-  }
+    std::vector<double> values;
+  };
 
   // What `step` returns, or a JavaScript Error telling why it failed: a C++ exception would reach
   // the caller as a bare number, with nothing to tell, and a line too long for the module's memory
@@ -515,10 +481,8 @@ class Batch {
                                             reinterpret_cast<const unsigned char*>(out.data())));
   }
 
+  PositionList positions_;
   cli::Converter converter_;
-  std::optional<cli::Converter> points_;
-  std::string points_out_;
-  std::vector<double> positions_;
   bool ok_ = true;
   std::string block_;
   std::string out_;  // kept between blocks, so that its memory is not asked for again each time

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "cli/pipeline.h"
 #include "core/text.h"
@@ -266,6 +269,79 @@ TEST(MapOutputTest, AnEmptyCollectionIsStillADocument) {
   Options options = With(Command::kEncode);
   options.to = Format::kGeoJson;
   EXPECT_EQ(ConvertAll(options, "\n\n"), "{\"type\":\"FeatureCollection\",\"features\":[\n]}\n");
+}
+
+// Collects what a converter hands over.
+struct PositionList final : PositionSink {
+  void Position(double lon, double lat) override { points.push_back({lon, lat}); }
+  std::vector<std::array<double, 2>> points;
+};
+
+// The whole output of `input` fed in two blocks that cut a line, as the page feeds a file.
+std::string Feed(const Options& options, std::string_view input, PositionSink* sink) {
+  Converter converter(options);
+  converter.SetPositionSink(sink);
+  std::string out;
+  converter.Begin(out);
+  const std::size_t cut = input.size() / 2;
+  converter.Feed(input.substr(0, cut), out);
+  converter.Feed(input.substr(cut), out);
+  converter.Finish(out);
+  return out;
+}
+
+// Every command's records hand their map point to the caller's sink, in order, in every output
+// format: the header, failed records, empty lines and points off the map give none, and the
+// output is the same as without a sink.
+TEST(PositionSinkTest, ReceivesTheMapPointsOfTheConvertedRecordsInOrder) {
+  // 113.288959 23.236255 as "↑" writes it (113 17 20.24048, 23 14 10.52032), and its code's cell.
+  constexpr std::array<double, 2> kTower = {113.288955688889, 23.2362556444444};
+  constexpr std::array<double, 2> kCell = {113.288944444444, 23.23625};
+  struct Case {
+    Command command;
+    bool dd;
+    std::string_view input;
+    std::vector<std::array<double, 2>> points;
+  };
+  const Case cases[] = {
+      {Command::kDms,
+       false,
+       "lon lat\n113.288959 23.236255\nabc 23\n\n200 23.5\n-0.5 51.5\n1 2 3\n23.5N 113.25E",
+       {kTower, {-0.5, 51.5}, {113.25, 23.5}}},
+      {Command::kDd,
+       false,
+       "lon lat\n113 17 20.24048 23 14 10.52032\n113 17 x 23 14 10\n\n200 0 0 23 30 0\n"
+       "23.5N 113.25E\n",
+       {kTower, {113.25, 23.5}}},
+      {Command::kEncode,
+       false,
+       "lon lat\n113.288959 23.236255\n10 10\n\n113 17 20.24048 23 14 10.52032\nx y\n"
+       "23.5N 113.25E\n",
+       {kTower, kTower, {113.25, 23.5}}},
+      {Command::kDecode, false, "code\n8i4k7zwpg\nzzz\n\n8i4k7zwpg 1\n8i4k7zwpg\n", {kCell, kCell}},
+      {Command::kDecode, true, "code\n8i4k7zwpg\nzzz\n\n8i4k7zwpg\n", {kCell, kCell}},
+      {Command::kCompare, false, "a b\n8i4k7zwpg 8i4k7zwph\n", {}},
+  };
+  for (const Case& c : cases) {
+    for (const Format to : {Format::kText, Format::kGeoJson, Format::kSvg}) {
+      if (to != Format::kText && !Info(c.command).has_point) continue;  // no map to write
+      SCOPED_TRACE(::testing::Message()
+                   << Info(c.command).name << (c.dd ? " --dd" : "") << " --to " << Info(to).name);
+      Options options;
+      options.command = c.command;
+      options.dd = c.dd;
+      options.header = true;
+      options.to = to;
+      PositionList sink;
+      EXPECT_EQ(Feed(options, c.input, &sink), Feed(options, c.input, nullptr));
+      // Off the map, a map format refuses the record: it has no point either way.
+      ASSERT_EQ(sink.points.size(), c.points.size());
+      for (std::size_t i = 0; i < c.points.size(); ++i) {
+        EXPECT_NEAR(sink.points[i][0], c.points[i][0], 1e-9) << "point " << i;
+        EXPECT_NEAR(sink.points[i][1], c.points[i][1], 1e-9) << "point " << i;
+      }
+    }
+  }
 }
 
 }  // namespace
