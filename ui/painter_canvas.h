@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QFont>
+#include <QLineF>
+#include <QList>
 #include <QPainterPath>
 #include <QPolygonF>
 
@@ -32,10 +34,14 @@ class PainterCanvas : public map::Canvas {
 
  private:
   const QPolygonF& Polygon(std::span<const map::Point> points);
+  void FillBox(const QRectF& box, map::Colour colour);
   const QFont& FontOfSize(double size);
 
   QPainter& painter_;
-  QPolygonF polygon_;  // kept between calls: its memory serves every line of a frame
+  double ratio_;  // device pixels per view pixel
+  // Kept between calls: their memory serves every line of a frame.
+  QPolygonF polygon_;
+  QList<QLineF> lines_;
   std::map<double, QFont> fonts_;
 };
 

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/position_code.h"
 #include "map/recording_canvas.h"
@@ -92,6 +94,7 @@ class MapWindowTest : public QObject {
   void cleanup();
 
   void paintsTheModelsGoldenList();
+  void drawsInTheDevicesPixelsAndKeepsAPicture();
   void f2AndTheMenuEntryOpenOneMapThatKeepsItsPlace();
   void titleInTheUsersLanguage_data();
   void titleInTheUsersLanguage();
@@ -149,7 +152,9 @@ MapWindow& MapWindowTest::OpenMap(int width, int height) {
 }
 
 void MapWindowTest::paintsTheModelsGoldenList() {
-  // The view of the model's own test (tests/map), drawn by the window's painter.
+  // The view of the model's own test (tests/map), drawn by the window's painter. The list holds
+  // the land's detail for one device pixel per view pixel.
+  if (qApp->devicePixelRatio() != 1) QSKIP("the golden list is drawn at a device pixel ratio of 1");
   MapWindow& window = OpenMap(240, 160);
   map::MapModel& model = window.model();
   model.view().Resize(240, 160, 1);
@@ -168,6 +173,57 @@ void MapWindowTest::paintsTheModelsGoldenList() {
   const map::Point point = model.view().ToPixel({113.6, 22.55});
   const QColor drawn = picture.pixelColor(qRound(point.x), qRound(point.y));
   QCOMPARE(drawn, QColor(31, 111, 235));
+}
+
+// At the screen's device pixel ratio (the suite runs again at 1.5 and 2): a picture of the
+// window's pixels, the view told the ratio, and a grid line on whole device pixels, sharp. The
+// picture is kept in the working folder as map-window-RATIOx.png.
+void MapWindowTest::drawsInTheDevicesPixelsAndKeepsAPicture() {
+  MapWindow& window = OpenMap(640, 400);
+  const qreal ratio = window.devicePixelRatioF();
+  window.model().view().SetZoom(9);
+  window.model().view().SetCentre({113.5, 22.6});
+  Box("Text4")->setText(QStringLiteral("8i4k7zwpg"));
+  QTest::mouseClick(main_->findChild<QPushButton*>(QStringLiteral("Command4")), Qt::LeftButton);
+  const QImage picture = window.grab().toImage();
+  QCOMPARE(window.model().view().pixel_ratio(), ratio);
+  QCOMPARE(picture.size(), QSize(qRound(640 * ratio), qRound(400 * ratio)));
+  QVERIFY(picture.save(QStringLiteral("map-window-%1x.png").arg(ratio)));
+  // The code's zone line (reach colour, see-through) runs across the view along a latitude: on
+  // a column of the picture its pixels are all of one colour, with no blurred edge beside them.
+  const QString drawing = Drawing(window);
+  const QRegularExpression zone_line(QStringLiteral("stroke 1 #c0392ba0: 0,([0-9.]+) 640,"));
+  const QRegularExpressionMatch found = zone_line.match(drawing);
+  if (!found.hasMatch()) QSKIP("no zone line in this view");
+  const double y = found.captured(1).toDouble() * ratio;
+  // A column far from every line across the view's width.
+  std::vector<double> across{0, 640};
+  const QRegularExpression vertical(QStringLiteral(": ([0-9.]+),400 \\1,0"));
+  for (auto it = vertical.globalMatch(drawing); it.hasNext();) {
+    across.push_back(it.next().captured(1).toDouble());
+  }
+  std::sort(across.begin(), across.end());
+  double middle = 320, widest = 0;
+  for (std::size_t i = 1; i < across.size(); ++i) {
+    if (across[i] - across[i - 1] > widest) {
+      widest = across[i] - across[i - 1];
+      middle = (across[i] + across[i - 1]) / 2;
+    }
+  }
+  const int column = qRound(middle * ratio);
+  QColor line;
+  int line_rows = 0, other_rows = 0;
+  for (int row = qFloor(y - 2 * ratio); row <= qCeil(y + 2 * ratio); ++row) {
+    const QColor c = picture.pixelColor(column, row);
+    if (c.red() > c.blue() + 30) {
+      if (line_rows++ == 0) line = c;
+      QCOMPARE(c, line);
+    } else {
+      ++other_rows;
+    }
+  }
+  QVERIFY2(line_rows >= 1 && line_rows <= qCeil(ratio), qPrintable(QString::number(line_rows)));
+  QVERIFY(other_rows > 0);
 }
 
 void MapWindowTest::f2AndTheMenuEntryOpenOneMapThatKeepsItsPlace() {
