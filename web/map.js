@@ -235,10 +235,18 @@ function startMap(module) {
   });
   const pick = (lon, lat) => show(model.pick(lon, lat));
 
-  // Pointer: a drag moves the map, two fingers zoom it, a click or tap takes its position.
+  // Pointer: a drag moves the map, two fingers move and zoom it, a click or tap takes its position.
   const pointers = new Map();
   let moved = 0;
+  // Two fingers: the point between them and their distance, as last drawn. Each finger's move
+  // comes as an event of its own: the map follows the pair after each, so that the places under
+  // both fingers stay under them.
   let pinch = null;
+  const pair = () => {
+    const [a, b] = [...pointers.values()];
+    return { x: (a[0] + b[0]) / 2, y: (a[1] + b[1]) / 2,
+             distance: Math.hypot(a[0] - b[0], a[1] - b[1]) };
+  };
   const at = (event) => {
     const box = canvas.getBoundingClientRect();
     return [event.clientX - box.left - canvas.clientLeft, event.clientY - box.top - canvas.clientTop];
@@ -248,7 +256,7 @@ function startMap(module) {
     canvas.setPointerCapture(event.pointerId);
     pointers.set(event.pointerId, at(event));
     if (pointers.size === 1) moved = 0;
-    pinch = null;
+    pinch = pointers.size === 2 ? pair() : null;
   });
   canvas.addEventListener('pointermove', (event) => {
     const last = pointers.get(event.pointerId);
@@ -258,20 +266,20 @@ function startMap(module) {
     if (pointers.size === 1) {
       moved += Math.abs(now[0] - last[0]) + Math.abs(now[1] - last[1]);
       map.pan(now[0] - last[0], now[1] - last[1]);
-    } else if (pointers.size === 2) {
-      const [a, b] = [...pointers.values()];
-      const distance = Math.hypot(a[0] - b[0], a[1] - b[1]);
-      if (pinch !== null && distance > 0) {
-        map.zoomAbout((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, Math.log2(distance / pinch));
+    } else if (pointers.size === 2 && pinch !== null) {
+      const next = pair();
+      map.pan(next.x - pinch.x, next.y - pinch.y);
+      if (next.distance > 0 && pinch.distance > 0) {
+        map.zoomAbout(next.x, next.y, Math.log2(next.distance / pinch.distance));
       }
-      pinch = distance;
+      pinch = next;
       moved = Infinity;
     }
     redraw();
   });
   const release = (event) => {
     if (!pointers.delete(event.pointerId)) return;
-    pinch = null;
+    pinch = pointers.size === 2 ? pair() : null;
     if (event.type === 'pointerup' && pointers.size === 0 && moved < 4) {
       const [x, y] = at(event);
       const position = map.position(x, y);

@@ -1,7 +1,8 @@
 // The page's map in Debian's Chromium, headless, served on 127.0.0.1 as scripts/web.sh serves it:
-// a click and a wheel on the map, the device's location given and refused, the link to a position
-// and "Copy link", a batch's points drawn and fitted, and the tile layer (none by default, with no
-// request leaving the origin; one from a tile server on 127.0.0.1 once its address is given).
+// a click, a wheel, a double click and a pinch on the map, the device's location given, refused
+// and not found, the link to a position and "Copy link", a batch's points drawn and fitted, and
+// the tile layer (none by default, with no request leaving the origin; one from a tile server on
+// 127.0.0.1 once its address is given).
 // Usage: node map_test.mjs PAGE_FOLDER MIRALTO_CLI SCREENSHOT_PNG
 // with MIRALTO_NODE_MODULES naming the folder where playwright-core is installed.
 import { spawnSync } from 'node:child_process';
@@ -172,11 +173,71 @@ async function linkClickAndWheel(origin, locale, requests) {
   await close();
 }
 
+// Where the map's point at the canvas pixel (x, y) lies in world pixels at the map's zoom now.
+async function worldAt(page, x, y) {
+  return page.evaluate(([px, py]) => {
+    const { map } = window.miraltoMap;
+    return { zoom: map.zoom(), at: map.position(px, py) };
+  }, [x, y]);
+}
+
+// How far, in screen pixels at `zoom`, the position `after` lies from `before`.
+const pixelsApart = (before, after, zoom) =>
+  [Math.abs(worldX(after.lon, zoom) - worldX(before.lon, zoom)),
+   Math.abs(worldY(after.lat, zoom) - worldY(before.lat, zoom))];
+
+// A double click zooms in one level about the pointer; two fingers spread apart zoom in about the
+// point between them, by the ratio of their distances, and that point stays under them.
+async function doubleClickAndPinch(origin, requests) {
+  const { context, page, close } = await browser('en-US', requests, { hasTouch: true });
+  await open(page, `${origin}/index.html#8i4k7zwpg`);
+  const box = await mapBox(page);
+
+  const [x, y] = [box.width / 2 + 170, box.height / 2 - 70];
+  const before = await worldAt(page, x, y);
+  await page.mouse.dblclick(box.left + x, box.top + y);
+  await page.waitForFunction((z) => window.miraltoMap.map.zoom() !== z, before.zoom);
+  await drawn(page);
+  const after = await worldAt(page, x, y);
+  const moved = pixelsApart(before.at, after.at, after.zoom);
+  check(Math.abs(after.zoom - before.zoom - 1) < 1e-9 && moved[0] <= 0.6 && moved[1] <= 0.6,
+        `a double click at zoom ${before.zoom} to ${after.zoom}: the point under it moved ` +
+        `${moved} pixels`);
+
+  // The fingers 60 pixels apart about a point left of the middle, spread to 180 in steps, both
+  // moving in each touch event as a hand moves them.
+  const cdp = await context.newCDPSession(page);
+  const [cx, cy] = [box.width / 2 - 140, box.height / 2 + 50];
+  const fingers = (half) => [{ x: box.left + cx - half, y: box.top + cy, id: 1 },
+                             { x: box.left + cx + half, y: box.top + cy, id: 2 }];
+  const start = await worldAt(page, cx, cy);
+  const code = await page.inputValue(control('Text4'));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(30) });
+  for (let half = 36; half <= 90; half += 6) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(half) });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await drawn(page);
+  const pinched = await worldAt(page, cx, cy);
+  const drift = pixelsApart(start.at, pinched.at, pinched.zoom);
+  check(Math.abs(pinched.zoom - start.zoom - Math.log2(3)) < 1e-6 && drift[0] <= 0.6 &&
+        drift[1] <= 0.6,
+        `a pinch from 60 to 180 pixels at zoom ${start.zoom} to ${pinched.zoom}: the point ` +
+        `between the fingers moved ${drift} pixels`);
+  // A pinch is no tap: the code box keeps the double click's position.
+  check(await page.inputValue(control('Text4')) === code, 'a pinch changed the code box');
+  await close();
+}
+
 // The device's location as the test gives it: the fields and the code box as a click fills them;
-// and refused: the page says so in its language.
+// refused, or no fix to be had: the page says so in its language.
 const refusedText = {
   en: 'The browser was not allowed to tell your location: allow it for this page and try again.',
   zh: '浏览器未获准提供您的位置：请允许本页获取位置后重试。',
+};
+const noFixText = {
+  en: 'Your location could not be found: try again in the open or later.',
+  zh: '无法获取您的位置：请到开阔处或稍后重试。',
 };
 
 async function myLocation(origin, locale, language, requests) {
@@ -208,6 +269,23 @@ async function myLocation(origin, locale, language, requests) {
     check(status === refusedText[language], `${language}: a refused location says "${status}"`);
     check(await page.inputValue(control('Text4')) === code,
           `${language}: a refused location changed the code box`);
+    await close();
+  }
+  {
+    // Allowed, but the device finds no position: the browser's "position unavailable".
+    const { context, page, close } = await browser(locale, requests, {
+      permissions: ['geolocation'],
+    });
+    await open(page, `${origin}/index.html`);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setGeolocationOverride', {});
+    const code = await page.inputValue(control('Text4'));
+    await page.click(control('MyLocation'));
+    await page.waitForSelector('body[data-location="failed"]');
+    const status = await page.textContent('#map-status');
+    check(status === noFixText[language], `${language}: no fix says "${status}"`);
+    check(await page.inputValue(control('Text4')) === code,
+          `${language}: no fix changed the code box`);
     await close();
   }
 }
@@ -380,6 +458,7 @@ async function main() {
       await myLocation(origin, locale, language, requests);
     }
     await linkClickAndWheel(origin, 'en-US', requests);
+    await doubleClickAndPinch(origin, requests);
     await batchPoints(origin, requests);
     await pixelRatio(origin, requests);
     {
