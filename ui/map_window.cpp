@@ -125,7 +125,7 @@ void MapWindow::paintEvent(QPaintEvent*) {
   FitView();
   QPainter painter(this);
   if (!tiles_url_.isEmpty()) DrawTiles(painter);
-  PainterCanvas canvas(painter);
+  PainterCanvas canvas(painter, texts_);
   if (witness_ != nullptr) {
     BothCanvases both(canvas, *witness_);
     model_.Draw(both);

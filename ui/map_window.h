@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "map/map_model.h"
+#include "ui/painter_canvas.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -60,6 +61,7 @@ class MapWindow : public QWidget {
   MainWindow& main_;
   map::MapModel model_;
   map::Canvas* witness_ = nullptr;
+  TextCache texts_;
   // A press of the left button not yet released, and how far the pointer has moved since.
   bool pressed_ = false;
   QPointF last_;

@@ -32,8 +32,8 @@ std::optional<QRectF> AxisRectangle(std::span<const map::Point> points) {
 
 }  // namespace
 
-PainterCanvas::PainterCanvas(QPainter& painter)
-    : painter_(painter), ratio_(painter.device()->devicePixelRatioF()) {
+PainterCanvas::PainterCanvas(QPainter& painter, TextCache& texts)
+    : painter_(painter), ratio_(painter.device()->devicePixelRatioF()), texts_(texts) {
   painter_.setRenderHint(QPainter::Antialiasing);
   painter_.setRenderHint(QPainter::TextAntialiasing);
 }
@@ -139,8 +139,7 @@ void PainterCanvas::Circle(map::Point centre, double radius, map::Colour fill, d
   painter_.drawEllipse(QPointF(centre.x, centre.y), radius, radius);
 }
 
-// The faces the page asks for, in its order: the window's Latin face, then one with Chinese.
-const QFont& PainterCanvas::FontOfSize(double size) {
+const QFont& TextCache::FontOf(double size) {
   auto [place, added] = fonts_.try_emplace(size);
   if (added) {
     QFont& font = place->second;
@@ -152,18 +151,31 @@ const QFont& PainterCanvas::FontOfSize(double size) {
   return place->second;
 }
 
+const TextCache::Laid& TextCache::Get(std::string_view text, double size) {
+  // A drag over the whole reach meets a few hundred labels; a long one starts afresh.
+  if (texts_.size() > 1024) texts_.clear();
+  std::pair<double, std::string> key(size, text);
+  const auto found = texts_.find(key);
+  if (found != texts_.end()) return found->second;
+  const QFont& font = FontOf(size);
+  QStaticText laid(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  laid.setTextFormat(Qt::PlainText);
+  laid.setPerformanceHint(QStaticText::AggressiveCaching);
+  laid.prepare(QTransform(), font);
+  return texts_.try_emplace(std::move(key), Laid{laid, QFontMetricsF(font).ascent()}).first->second;
+}
+
 void PainterCanvas::Text(map::Point at, std::string_view text, double size, map::Anchor anchor,
                          map::Colour colour) {
-  const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  const QFont& font = FontOfSize(size);
+  const TextCache::Laid& laid = texts_.Get(text, size);
   double x = at.x;
   if (anchor != map::Anchor::kStart) {
-    const double width = QFontMetricsF(font).horizontalAdvance(shown);
+    const double width = laid.text.size().width();
     x -= anchor == map::Anchor::kMiddle ? width / 2 : width;
   }
-  painter_.setFont(font);
+  painter_.setFont(texts_.FontOf(size));
   painter_.setPen(QtColour(colour));
-  painter_.drawText(QPointF(x, at.y), shown);
+  painter_.drawStaticText(QPointF(x, at.y - laid.ascent), laid.text);
 }
 
 }  // namespace miralto::ui
