@@ -304,8 +304,12 @@ void MapModel::DrawLand(Canvas& canvas) const {
     coasts.push_back(std::move(coast));
   }
   if (!ends.empty()) canvas.FillPolygon(points, ends, underlay_ ? kLandOverUnderlay : kLand);
+  // The coast is one device pixel wide, the finest line a screen shows: a wider one, at a pixel
+  // ratio of 2, sends its thousands of points through a software rasterizer's general stroker
+  // instead of its road for hairlines, several times the cost of the rest of a frame in Chromium.
+  const double coast_width = 1 / view_.pixel_ratio();
   for (const std::vector<Point>& coast : coasts) {
-    StrokeClipped(canvas, coast, cut, 1, kCoast);
+    StrokeClipped(canvas, coast, cut, coast_width, kCoast);
   }
 }
 

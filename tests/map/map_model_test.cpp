@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "core/position_code.h"
 #include "map/basemap.h"
@@ -202,6 +203,22 @@ TEST(MapModel, KeepsTheLandsDetailForTheDevicesPixels) {
     points[ratio - 1] = static_cast<std::size_t>(std::count(line.begin(), line.end(), ','));
   }
   EXPECT_GT(points[1], points[0] * 11 / 10) << points[0] << " and " << points[1];
+}
+
+TEST(MapModel, DrawsTheCoastOneDevicePixelWide) {
+  const struct {
+    double ratio;
+    std::string_view width;
+  } cases[] = {{1, "1"}, {2, "0.5"}, {1.25, "0.8"}};
+  for (const auto& c : cases) {
+    MapModel model(400, 300, c.ratio);
+    model.view().SetZoom(5.5);
+    model.view().SetCentre({120, 30});
+    RecordingCanvas canvas;
+    model.Draw(canvas);
+    const std::string coast = "stroke " + std::string(c.width) + " #5c8099:";
+    EXPECT_NE(canvas.text().find(coast), std::string::npos) << c.ratio << ": no " << coast;
+  }
 }
 
 TEST(MapModel, MarksTheCodesCellOnceItIsLargeEnough) {
