@@ -18,6 +18,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -96,6 +97,7 @@ class MapWindowTest : public QObject {
   void paintsTheModelsGoldenList();
   void drawsInTheDevicesPixelsAndKeepsAPicture();
   void f2AndTheMenuEntryOpenOneMapThatKeepsItsPlace();
+  void closingTheMainWindowEndsTheProgramWithTheMapOpen();
   void titleInTheUsersLanguage_data();
   void titleInTheUsersLanguage();
   void clickFillsTheMainWindowAndTheMarkerFollows();
@@ -258,6 +260,20 @@ void MapWindowTest::f2AndTheMenuEntryOpenOneMapThatKeepsItsPlace() {
   QCOMPARE(main_->mapWindow(), map.data());
   QVERIFY(map->isVisible());
   QCOMPARE(map->geometry(), place);
+}
+
+// The map is the main window's: it closes with it, and the program ends as it did without a map.
+void MapWindowTest::closingTheMainWindowEndsTheProgramWithTheMapOpen() {
+  QPointer<MapWindow> map = &OpenMap();
+  QVERIFY(QTest::qWaitForWindowExposed(map.data()));
+  QTimer::singleShot(0, main_.get(), [this] { main_->close(); });
+  // Were the open map to keep the program going, this ends the loop with 1.
+  QTimer stuck;
+  stuck.setSingleShot(true);
+  connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  stuck.start(30000);
+  QCOMPARE(QApplication::exec(), 0);
+  QVERIFY(map.isNull() || !map->isVisible());
 }
 
 void MapWindowTest::titleInTheUsersLanguage_data() {
