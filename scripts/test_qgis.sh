@@ -13,7 +13,4 @@ if ! cmake --build --preset default --target miralto_qgis_plugin >/dev/null 2>&1
   cmake --preset default >/dev/null
   cmake --build --preset default --target miralto_qgis_plugin miralto-cli
 fi
-# qgis.loads (QGIS itself on Xvfb) passes on a machine that has run QGIS before, but on a fresh
-# Debian 12 root QGIS loads the plugins and then never runs the check: until that is found it runs
-# on its own, `ctest --preset qgis -R qgis.loads`, and not here.
-ctest --preset qgis -E '^qgis[.]loads$'
+ctest --preset qgis

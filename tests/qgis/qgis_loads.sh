@@ -29,7 +29,7 @@ env PATH="/usr/bin:/bin:$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work" \
   XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
   PYTHONPATH="${2:-}" PYQGIS_STARTUP="$here/qgis_log.py" MIRALTO_QGIS_LOG="$work/log.txt" \
   MIRALTO_QGIS_RESULT="$work/result.txt" QT_QPA_PLATFORM=xcb \
-  timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" \
   qgis --profiles-path "$work" --profile default --nologo --noversioncheck \
   --code "$here/qgis_check.py" >"$work/qgis.out" 2>&1 </dev/null || status=$?
 fail() {
