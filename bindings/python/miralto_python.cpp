@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -101,8 +102,12 @@ class Column {
         const auto* data = static_cast<const char32_t*>(items_.data()) + i * width_;
         std::size_t width = width_;
         while (width > 0 && data[width - 1] == 0) --width;  // numpy pads texts with NULs
-        text.clear();
-        for (std::size_t c = 0; c < width; ++c) AppendCharacter(text, data[c]);
+        // ASCII, the bulk of any input, goes across at once.
+        text.resize(width);
+        std::size_t c = 0;
+        for (; c < width && data[c] < 0x80; ++c) text[c] = static_cast<char>(data[c]);
+        text.resize(c);
+        for (; c < width; ++c) AppendCharacter(text, data[c]);
         return {FieldKind::kText, 0, text};
       }
       case Layout::kByteTexts: {
@@ -321,51 +326,122 @@ class ColumnInputs {
   const std::vector<Column>& columns_;
 };
 
-// The results of a batch, written while the interpreter lock is released: numbers straight into
-// their arrays; texts by each thread into one run of bytes for its share, each text ended by a
-// NUL (results are ASCII and hold none), then into arrays of fixed-width texts once the widest of
-// each output is known (Arrays).
+// `text` (ASCII) as an item of an array of fixed-width texts, padded with NULs as numpy pads.
+void PutText(char32_t* out, std::string_view text, std::size_t width) {
+  for (std::size_t c = 0; c < text.size(); ++c) out[c] = static_cast<unsigned char>(text[c]);
+  std::fill(out + text.size(), out + width, char32_t{0});
+}
+
+// The widest text of each output over up to 256 elements spread evenly over the batch, run before
+// the loop; failures and missing elements give none.
+std::array<std::size_t, batch::kMaxResults> SampleWidths(const ElementOperation& op,
+                                                         const std::vector<Column>& columns,
+                                                         Corrections c, std::size_t n) {
+  constexpr std::size_t kSample = 256;
+  std::array<std::size_t, batch::kMaxResults> widths{};
+  std::array<std::string, batch::kMaxResults> texts;
+  std::array<Field, batch::kMaxResults> fields;
+  Results r;
+  const std::size_t count = std::min(n, kSample);
+  for (std::size_t j = 0; j < count; ++j) {
+    const std::size_t i = j * n / count;
+    bool missing = false;
+    for (std::size_t k = 0; k < op.inputs; ++k) {
+      fields[k] = columns[k].At(i, texts[k]);
+      missing = missing || fields[k].kind == FieldKind::kMissing;
+    }
+    if (missing) continue;
+    try {
+      op.run(fields.data(), c, r);
+    } catch (const Error&) {
+      continue;
+    }
+    for (std::size_t k = 0; k < op.outputs; ++k) widths[k] = std::max(widths[k], r.texts[k].size());
+  }
+  return widths;
+}
+
+// The results of a batch, written by the loop's threads while the interpreter lock is released,
+// each straight into its place in the result arrays: numbers, or texts (ASCII) as items of fixed
+// width. A text output's items are as wide as the widest text of a sample of the batch
+// (SampleWidths), so that the loop writes every text once, into fresh memory that is the result
+// array's own. A wider text waits beside its writer; once the loop is done its output's items are
+// moved apart in place, within room kept for it beyond the sample's width (room that is never
+// touched is never backed by memory), and the wider texts put in (Arrays).
 class ColumnOutputs {
  public:
   class Writer {
    public:
     Writer(ColumnOutputs& outputs, std::size_t begin, std::size_t end)
-        : outputs_(outputs), begin_(begin), end_(end), next_(begin) {
-      if (outputs.texts_ > 0) bytes_.reserve((end - begin) * outputs.texts_ * 24);
-    }
+        : outputs_(outputs), end_(end), next_(begin) {}
 
-    void Put(std::size_t i, Results& r) {
-      const std::size_t texts = outputs_.texts_;
-      if (texts > 0) {
-        bytes_.append((i - next_) * texts, '\0');  // the elements between give empty texts
-        for (std::size_t k = 0; k < texts; ++k) {
-          bytes_ += r.texts[k];
-          bytes_ += '\0';
-          widest_[k] = std::max(widest_[k], r.texts[k].size());
-        }
-        next_ = i + 1;
-      }
+    void Put(std::size_t i, const Results& r) {
+      Clear(next_, i);  // the elements between failed or were missing
+      next_ = i + 1;
       for (std::size_t k = 0; k < outputs_.numbers_.size(); ++k) {
         outputs_.numbers_[k][i] = r.numbers[k];
+      }
+      for (std::size_t k = 0; k < outputs_.texts_.size(); ++k) {
+        const std::string& text = r.texts[k];
+        const std::size_t width = outputs_.widths_[k];
+        char32_t* const out = outputs_.texts_[k] + i * width;
+        widest_[k] = std::max(widest_[k], text.size());
+        if (text.size() > width) {
+          wider_.push_back({i, k, text});
+          std::fill_n(out, width, char32_t{0});
+          continue;
+        }
+        PutText(out, text, width);
       }
     }
 
    private:
     friend class ColumnOutputs;
+
+    // Elements [from, to) have no result: NaN, or the empty text.
+    void Clear(std::size_t from, std::size_t to) {
+      if (from >= to) return;
+      for (double* numbers : outputs_.numbers_) {
+        std::fill(numbers + from, numbers + to, std::numeric_limits<double>::quiet_NaN());
+      }
+      for (std::size_t k = 0; k < outputs_.texts_.size(); ++k) {
+        const std::size_t width = outputs_.widths_[k];
+        std::fill(outputs_.texts_[k] + from * width, outputs_.texts_[k] + to * width, char32_t{0});
+      }
+    }
+
+    struct Wider {
+      std::size_t i;
+      std::size_t output;
+      std::string text;
+    };
+
     ColumnOutputs& outputs_;
-    std::size_t begin_, end_, next_;
-    std::string bytes_;
+    std::size_t end_, next_;
     std::array<std::size_t, batch::kMaxResults> widest_{};
+    std::vector<Wider> wider_;
   };
 
-  // Made while the interpreter lock is held.
-  ColumnOutputs(const ElementOperation& op, std::size_t n)
-      : n_(n), texts_(op.kind == ResultKind::kText ? op.outputs : 0) {
-    for (std::size_t k = 0; op.kind != ResultKind::kText && k < op.outputs; ++k) {
-      py::array_t<double> column(static_cast<py::ssize_t>(n));
-      std::fill_n(column.mutable_data(), n, std::numeric_limits<double>::quiet_NaN());
-      numbers_.push_back(column.mutable_data());
-      arrays_.push_back(std::move(column));
+  // Made while the interpreter lock is held; `widths` are those of SampleWidths for texts.
+  ColumnOutputs(const ElementOperation& op, std::size_t n,
+                const std::array<std::size_t, batch::kMaxResults>& widths)
+      : n_(n) {
+    for (std::size_t k = 0; k < op.outputs; ++k) {
+      if (op.kind != ResultKind::kText) {
+        py::array_t<double> column(static_cast<py::ssize_t>(n));
+        numbers_.push_back(column.mutable_data());
+        arrays_.push_back(std::move(column));
+        continue;
+      }
+      widths_[k] = std::max<std::size_t>(widths[k], 1);
+      // Room for items twice as wide, or 8 characters wider, whichever is more.
+      rooms_[k] = std::max(2 * widths_[k], widths_[k] + 8);
+      if (n > std::numeric_limits<py::ssize_t>::max() / sizeof(char32_t) / rooms_[k]) {
+        throw std::bad_alloc();
+      }
+      py::array_t<std::uint8_t> memory(static_cast<py::ssize_t>(Bytes(rooms_[k])));
+      texts_.push_back(reinterpret_cast<char32_t*>(memory.mutable_data()));
+      arrays_.push_back(std::move(memory));
     }
   }
 
@@ -374,51 +450,82 @@ class ColumnOutputs {
     return *writers_.emplace_back(std::make_unique<Writer>(*this, begin, end));
   }
 
-  // The results as arrays of n elements, the interpreter lock held. The texts are put into their
-  // arrays by as many threads as wrote them, the lock released.
+  // The results as arrays of n elements, the interpreter lock held, once the loop has run over
+  // every element.
   std::vector<py::array> Arrays() {
-    if (texts_ == 0) return arrays_;
-    std::vector<std::size_t> widths(texts_, 1);
-    std::vector<char32_t*> columns;
-    for (std::size_t k = 0; k < texts_; ++k) {
-      for (const auto& w : writers_) widths[k] = std::max(widths[k], w->widest_[k]);
-      py::array column(py::dtype("<U" + std::to_string(widths[k])),
-                       std::vector<py::ssize_t>{static_cast<py::ssize_t>(n_)});
-      columns.push_back(static_cast<char32_t*>(column.mutable_data()));
-      arrays_.push_back(std::move(column));
-    }
-    auto fill = [&](const Writer& w) {
-      const char* p = w.bytes_.data();
-      const char* const end = p + w.bytes_.size();
-      for (std::size_t i = w.begin_; i < w.end_; ++i) {
-        for (std::size_t k = 0; k < texts_; ++k) {
-          char32_t* out = columns[k] + i * widths[k];
-          char32_t* const out_end = out + widths[k];
-          // Past the end of the bytes: elements after the share's last result, empty.
-          if (p < end) {
-            while (*p != '\0') *out++ = static_cast<unsigned char>(*p++);
-            ++p;
-          }
-          std::fill(out, out_end, char32_t{0});
-        }
+    for (const auto& w : writers_) w->Clear(w->next_, w->end_);
+    for (std::size_t k = 0; k < texts_.size(); ++k) {
+      std::size_t widest = widths_[k];
+      for (const auto& w : writers_) widest = std::max(widest, w->widest_[k]);
+      if (widest > rooms_[k]) {
+        arrays_[k] = Copied(k, widest);
+        continue;
       }
-    };
-    {
-      py::gil_scoped_release release;
-      std::vector<std::jthread> pool;
-      for (std::size_t t = 1; t < writers_.size(); ++t) {
-        pool.emplace_back(fill, std::cref(*writers_[t]));
+      if (widest > widths_[k]) {
+        py::gil_scoped_release release;
+        Widen(k, widest);
       }
-      if (!writers_.empty()) fill(*writers_[0]);
+      // The room beyond the items is given back; the array is a view of the memory.
+      py::array memory = std::move(arrays_[k]);
+      memory.resize(std::vector<py::ssize_t>{static_cast<py::ssize_t>(Bytes(widest))}, false);
+      arrays_[k] =
+          py::array(TextType(widest), std::vector<py::ssize_t>{static_cast<py::ssize_t>(n_)},
+                    memory.data(), memory);
     }
     return arrays_;
   }
 
  private:
+  static py::dtype TextType(std::size_t width) { return py::dtype("<U" + std::to_string(width)); }
+
+  // Bytes of n items of `width` characters; at least one, as numpy allocates.
+  std::size_t Bytes(std::size_t width) const {
+    return std::max<std::size_t>(n_ * width * sizeof(char32_t), 1);
+  }
+
+  // Output k's texts at `width`, the items moved apart from the last on (each item's place is at
+  // or after its place at the narrower width, so no item is overwritten before it moves).
+  void Widen(std::size_t k, std::size_t width) {
+    char32_t* const column = texts_[k];
+    const std::size_t from = widths_[k];
+    for (std::size_t i = n_; i-- > 0;) {
+      char32_t* const item = column + i * from;
+      std::copy_backward(item, item + from, column + i * width + from);
+      std::fill(column + i * width + from, column + (i + 1) * width, char32_t{0});
+    }
+    PutWider(k, column, width);
+  }
+
+  // Output k's texts in a new array of `width`, wider than its room.
+  py::array Copied(std::size_t k, std::size_t width) {
+    py::array array(TextType(width), std::vector<py::ssize_t>{static_cast<py::ssize_t>(n_)});
+    auto* const column = static_cast<char32_t*>(array.mutable_data());
+    {
+      py::gil_scoped_release release;
+      const std::size_t from = widths_[k];
+      for (std::size_t i = 0; i < n_; ++i) {
+        std::copy_n(texts_[k] + i * from, from, column + i * width);
+        std::fill(column + i * width + from, column + (i + 1) * width, char32_t{0});
+      }
+      PutWider(k, column, width);
+    }
+    return array;
+  }
+
+  void PutWider(std::size_t k, char32_t* column, std::size_t width) const {
+    for (const auto& w : writers_) {
+      for (const Writer::Wider& wider : w->wider_) {
+        if (wider.output == k) PutText(column + wider.i * width, wider.text, width);
+      }
+    }
+  }
+
   std::size_t n_;
-  std::size_t texts_;  // outputs that are texts
   std::vector<double*> numbers_;
-  std::vector<py::array> arrays_;
+  std::vector<char32_t*> texts_;
+  std::array<std::size_t, batch::kMaxResults> widths_{};  // characters an item of each text output
+  std::array<std::size_t, batch::kMaxResults> rooms_{};   // characters kept for an item
+  std::vector<py::array> arrays_;                         // text outputs: their memory until Arrays
   std::mutex mutex_;
   std::vector<std::unique_ptr<Writer>> writers_;
 };
@@ -524,7 +631,10 @@ py::object ApplyToArrays(const py::module_& np, const std::vector<py::object>& i
                          const ElementOperation& op, Corrections c, Errors errors,
                          bool return_mask) {
   const Broadcast b = BroadcastInputs(np, inputs);
-  ColumnOutputs outputs(op, b.n);
+  ColumnOutputs outputs(op, b.n,
+                        op.kind == ResultKind::kText
+                            ? SampleWidths(op, b.columns, c, b.n)
+                            : std::array<std::size_t, batch::kMaxResults>{});
   std::vector<ElementState> states(b.n);
   std::optional<batch::ElementFailure> failure;
   {

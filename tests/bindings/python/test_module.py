@@ -213,6 +213,26 @@ def test_large_arrays_give_what_scalars_give_in_every_layout(layout):
             [code_list], 2 if dd else 6))
 
 
+# However rare the widest texts of an output are, wherever they lie, its array is exactly as wide
+# as they are: one wider text late in the last share, texts wider than any room made for them, and
+# texts only where nearly every element is missing.
+@pytest.mark.parametrize("wide", [
+    {39_990: 12.5},
+    {1: 1e25, 20_001: -1e25, 39_999: 1e25},
+    {i: 123.456 for i in range(5, 40_000, 997)},
+])
+def test_rare_wide_texts_widen_their_arrays(wide):
+    n = 40000  # two shares or more
+    values = [math.nan if len(wide) > 3 else 5.0] * n
+    for i, value in wide.items():
+        values[i] = value
+    expected = expected_arrays(miralto.to_dms, [[None if math.isnan(v) else v for v in values]], 3)
+    assert_same(miralto.to_dms(np.array(values)), expected)
+    in_rows = miralto.to_dms(np.array(values).reshape(2, -1))
+    assert all(a.shape == (2, n // 2) for a in in_rows)
+    assert_same(tuple(a.ravel() for a in in_rows), expected)
+
+
 def test_missing_values_give_missing_results_and_are_not_failures():
     codes, failed = miralto.encode([113.288959, None, math.nan, 1.0], [23.236255, 23.0, 23.0, 2.0],
                                    errors="coerce", return_mask=True)
