@@ -344,7 +344,7 @@ std::array<std::size_t, batch::kMaxResults> SampleWidths(const ElementOperation&
   Results r;
   const std::size_t count = std::min(n, kSample);
   for (std::size_t j = 0; j < count; ++j) {
-    const std::size_t i = j * n / count;
+    const std::size_t i = j * (n / count) + j * (n % count) / count;  // j * n / count could wrap
     bool missing = false;
     for (std::size_t k = 0; k < op.inputs; ++k) {
       fields[k] = columns[k].At(i, texts[k]);
@@ -490,7 +490,8 @@ class ColumnOutputs {
     const std::size_t from = widths_[k];
     for (std::size_t i = n_; i-- > 0;) {
       char32_t* const item = column + i * from;
-      std::copy_backward(item, item + from, column + i * width + from);
+      // The first item stays where it is.
+      if (i > 0) std::copy_backward(item, item + from, column + i * width + from);
       std::fill(column + i * width + from, column + (i + 1) * width, char32_t{0});
     }
     PutWider(k, column, width);
