@@ -17,6 +17,7 @@
 #include <cmath>
 #include <utility>
 
+#include "map/both_canvases.h"
 #include "ui/main_window.h"
 #include "ui/painter_canvas.h"
 
@@ -33,40 +34,6 @@ constexpr double kNotch = 120;
 constexpr int kMaxTileZoom = 19;
 // Tiles kept in memory before the store is emptied.
 constexpr qsizetype kKeptTiles = 512;
-
-// Every call to both canvases, in the same order.
-class BothCanvases : public map::Canvas {
- public:
-  BothCanvases(map::Canvas& first, map::Canvas& second) : first_(first), second_(second) {}
-  void Clip(const map::Rect& rect) override {
-    first_.Clip(rect);
-    second_.Clip(rect);
-  }
-  void FillPolygon(std::span<const map::Point> points, std::span<const std::size_t> ring_ends,
-                   map::Colour fill) override {
-    first_.FillPolygon(points, ring_ends, fill);
-    second_.FillPolygon(points, ring_ends, fill);
-  }
-  void StrokePolyline(std::span<const map::Point> points, double width,
-                      map::Colour colour) override {
-    first_.StrokePolyline(points, width, colour);
-    second_.StrokePolyline(points, width, colour);
-  }
-  void Circle(map::Point centre, double radius, map::Colour fill, double stroke_width,
-              map::Colour stroke) override {
-    first_.Circle(centre, radius, fill, stroke_width, stroke);
-    second_.Circle(centre, radius, fill, stroke_width, stroke);
-  }
-  void Text(map::Point at, std::string_view text, double size, map::Anchor anchor,
-            map::Colour colour) override {
-    first_.Text(at, text, size, anchor, colour);
-    second_.Text(at, text, size, anchor, colour);
-  }
-
- private:
-  map::Canvas& first_;
-  map::Canvas& second_;
-};
 
 QSettings UserSettings() { return QSettings(QStringLiteral("miralto"), QStringLiteral("miralto")); }
 
@@ -127,7 +94,7 @@ void MapWindow::paintEvent(QPaintEvent*) {
   if (!tiles_url_.isEmpty()) DrawTiles(painter);
   PainterCanvas canvas(painter, texts_);
   if (witness_ != nullptr) {
-    BothCanvases both(canvas, *witness_);
+    map::BothCanvases both(canvas, *witness_);
     model_.Draw(both);
   } else {
     model_.Draw(canvas);
