@@ -132,4 +132,8 @@ std::string FailureText(const Failure& failure, Language language);
 // The accessible name of a control (its role) in `language`.
 std::string RoleText(const ControlSpec& row, Language language);
 
+// A text of a window's map ("Miralto — Map", "Map…") in `language`: filed under "Map" in the
+// translation file, where the Qt map window's texts are.
+std::string MapText(std::string_view english, Language language);
+
 }  // namespace miralto::form

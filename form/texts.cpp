@@ -12,6 +12,7 @@ namespace {
 
 // The context the control table's roles are filed under in the translation file.
 constexpr std::string_view kRoleContext = "Form1";
+constexpr std::string_view kMapContext = "Map";
 
 std::string_view English(MessageId id) { return EnglishPattern(id); }
 
@@ -73,6 +74,14 @@ std::string RoleText(const ControlSpec& row, Language language) {
     if (!chinese.empty()) return std::string(chinese);
   }
   return row.role;
+}
+
+std::string MapText(std::string_view english, Language language) {
+  if (language == Language::kChinese) {
+    const std::string_view chinese = Chinese(kMapContext, english);
+    if (!chinese.empty()) return std::string(chinese);
+  }
+  return std::string(english);
 }
 
 }  // namespace miralto::form

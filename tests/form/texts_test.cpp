@@ -37,6 +37,15 @@ TEST(Translations, EveryRoleHasAChineseText) {
   EXPECT_EQ(RoleText(kControls[*ControlRow("Command5")], Language::kChinese), "计算差值");
 }
 
+// The map's texts as the Qt map window files them; one without a translation stays English.
+TEST(Translations, MapTextsInEitherLanguage) {
+  EXPECT_EQ(MapText("Miralto — Map", Language::kChinese), "Miralto — 地图");
+  EXPECT_EQ(MapText("Map…", Language::kChinese), "地图…");
+  EXPECT_EQ(MapText("Map…", Language::kEnglish), "Map…");
+  EXPECT_EQ(MapText("no such text", Language::kChinese), "no such text");
+  EXPECT_EQ(MapText("conversion error", Language::kChinese), "conversion error");  // not "Map"'s
+}
+
 TEST(Translations, TableIsSortedForTheLookup) {
   for (std::size_t i = 1; i < kChinese.size(); ++i) {
     EXPECT_LT(std::pair(kChinese[i - 1].context, kChinese[i - 1].source),
