@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "form/pick.h"
 #include "platform/windows_text.h"
 
 namespace miralto::win32 {
@@ -42,22 +43,21 @@ std::wstring WindowText(HWND control) {
   return text;
 }
 
-// The outer size of a window whose client area is `client` at `dpi`.
-SIZE FrameSize(SIZE client, UINT dpi) {
+}  // namespace
+
+int ControlId(std::size_t row) { return kFirstControlId + static_cast<int>(row); }
+
+SIZE FrameSize(SIZE client, DWORD style, DWORD ex_style, UINT dpi) {
   RECT rect{0, 0, client.cx, client.cy};
   using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
   static const auto adjust = User32<AdjustForDpi>("AdjustWindowRectExForDpi");
   if (adjust != nullptr) {
-    adjust(&rect, kStyle, FALSE, kExStyle, dpi);
+    adjust(&rect, style, FALSE, ex_style, dpi);
   } else {
-    AdjustWindowRectEx(&rect, kStyle, FALSE, kExStyle);
+    AdjustWindowRectEx(&rect, style, FALSE, ex_style);
   }
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
-
-}  // namespace
-
-int ControlId(std::size_t row) { return kFirstControlId + static_cast<int>(row); }
 
 form::Language UserLanguage() {
   // The language as a locale name ("zh-CN"), so that the one rule of LanguageOf decides.
@@ -104,6 +104,7 @@ MainWindow::MainWindow(HINSTANCE instance, form::CorrectionStore& store, form::L
                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
   CreateControls();
   NameControls();
+  AddMapEntry();
   ApplyDpi(WindowDpi(window_));
   form_.Form_Load();
 }
@@ -139,6 +140,26 @@ void MainWindow::ForgetNames() {
     names_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &name, 1);
   }
 }
+
+void MainWindow::AddMapEntry() {
+  HMENU menu = GetSystemMenu(window_, FALSE);
+  if (menu == nullptr) return;
+  const std::wstring entry = platform::Wide(form::MapText("Map…", language_));
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, kMapCommand, entry.c_str());
+}
+
+void MainWindow::ShowMap() {
+  if (map_ == nullptr) map_ = std::make_unique<MapWindow>(instance_, *this);
+  map_->Show();
+}
+
+void MainWindow::PickPosition(double lon, double lat) {
+  form::PickPosition(form_, *this, lon, lat);
+  if (map_ != nullptr) map_->Follow();
+}
+
+std::optional<Tenths> MainWindow::FieldsPosition() const { return form::FieldsPosition(form_); }
 
 void MainWindow::CreateControls() {
   controls_.reserve(form::kControls.size());
@@ -215,7 +236,7 @@ void MainWindow::ApplyDpi(UINT dpi) {
   if (font_ != nullptr) DeleteObject(font_);
   font_ = font;
   const SIZE client{Scale(form::kClientWidth, dpi), Scale(form::kClientHeight, dpi)};
-  SIZE frame = FrameSize(client, dpi);
+  SIZE frame = FrameSize(client, kStyle, kExStyle, dpi);
   SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // The frame Windows actually draws decides: where it differs from the computed one (a system
@@ -284,11 +305,25 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
       const int code = HIWORD(w);
       if (entry.kind == form::ControlKind::kButton && code == BN_CLICKED) {
         if (const form::ClickHandler click = form::HandlerOf(entry.name)) (form_.*click)();
+        // The marker follows the fields as the handler left them.
+        if (map_ != nullptr) map_->Follow();
       } else if (entry.kind == form::ControlKind::kTextBox && code == EN_CHANGE && !writing_) {
         form_.SetText(entry.name, platform::Utf8(WindowText(reinterpret_cast<HWND>(l))));
       }
       return 0;
     }
+    case WM_SYSCOMMAND:
+      if ((w & 0xFFF0) == kMapCommand) {
+        ShowMap();
+        return 0;
+      }
+      break;
+    case WM_KEYDOWN:
+      if (w == VK_F2) {
+        ShowMap();
+        return 0;
+      }
+      break;
     case WM_DPICHANGED: {
       // Windows suggests where the window goes; its size follows from the client area.
       const auto* suggested = reinterpret_cast<const RECT*>(l);
@@ -329,6 +364,12 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
 }
 
 bool PreTranslate(HWND window, MSG& message) {
+  // F2 opens the map wherever the focus is in the window, as the system menu's entry does.
+  if (message.message == WM_KEYDOWN && message.wParam == VK_F2 &&
+      (message.hwnd == window || IsChild(window, message.hwnd))) {
+    SendMessageW(window, WM_SYSCOMMAND, kMapCommand, 0);
+    return true;
+  }
   // Enter presses the focused button; no button is pressed by Enter from elsewhere.
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
     HWND focus = GetFocus();

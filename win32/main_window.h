@@ -1,11 +1,13 @@
 // The window on Windows: a native Win32 view of the form model. It builds its controls from the
 // control table, tells the model what the user typed and clicked, and shows what the model writes
-// and every failure it reports. No operation runs here.
+// and every failure it reports. No operation runs here. Its map (map_window.h) opens from its
+// system menu and by F2.
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 
 #include "form/controls.h"
 #include "form/form1.h"
+#include "win32/map_window.h"
 
 struct IAccPropServices;
 
@@ -28,6 +31,14 @@ form::Language UserLanguage();
 // The dots per inch the window is drawn at: GetDpiForWindow where Windows has it (10 1607 and
 // later), else the screen's, so that the program also starts on older Windows.
 UINT WindowDpi(HWND window);
+
+// The outer size of a window of `style` and `ex_style` whose client area is `client` at `dpi`.
+SIZE FrameSize(SIZE client, DWORD style, DWORD ex_style, UINT dpi);
+
+// The command of the map's entry in the main window's system menu (WM_SYSCOMMAND), which F2
+// gives too: below the system's own (0xF000 and up), its low four bits clear, as Windows uses
+// those.
+inline constexpr UINT kMapCommand = 0x0100;
 
 class MainWindow final : public form::FormView {
  public:
@@ -47,6 +58,15 @@ class MainWindow final : public form::FormView {
   // The control named `name`, or null.
   HWND Control(std::string_view name) const;
   const form::Form1& model() const { return form_; }
+  form::Language language() const { return language_; }
+
+  // The map window, made the first time it is shown (F2, or "Map…" in the system menu).
+  void ShowMap();
+  MapWindow* map_window() const { return map_.get(); }
+  // A position picked on the map, entered as typed into the decimal fields, then ↑ and →.
+  void PickPosition(double lon, double lat);
+  // The position the degree fields name, which the map's marker follows.
+  std::optional<Tenths> FieldsPosition() const;
 
   void ShowText(std::string_view control, const std::string& text) override;
   void ShowFailure(const form::Failure& failure) override;
@@ -65,6 +85,8 @@ class MainWindow final : public form::FormView {
   void PlaceAt96Dpi(UINT dpi);
   // Font and places for `dpi`; the client area keeps its size at 96 dpi, scaled.
   void ApplyDpi(UINT dpi);
+  // The map's entry at the end of the system menu, in the window's language.
+  void AddMapEntry();
 
   HINSTANCE instance_;
   form::Language language_;
@@ -80,11 +102,12 @@ class MainWindow final : public form::FormView {
   bool com_ = false;                      // this window initialised COM on its thread
   IAccPropServices* names_ = nullptr;     // the annotation service, while names are set
   form::Form1 form_;
+  std::unique_ptr<MapWindow> map_;  // owned by the window too: destroyed with it
 };
 
-// Handles a message the way the window's message loop does before dispatching it: the dialog keys
-// (Tab and Shift+Tab in the table's order, Space, and Enter on a focused button). True if it was
-// handled and must not be dispatched.
+// Handles a message the way the window's message loop does before dispatching it: F2 anywhere in
+// the window, and the dialog keys (Tab and Shift+Tab in the table's order, Space, and Enter on a
+// focused button). True if it was handled and must not be dispatched.
 bool PreTranslate(HWND window, MSG& message);
 
 // Runs the message loop until `window` is destroyed; returns the exit code.

@@ -27,12 +27,12 @@ if(WINDOW)
     endif()
   endforeach()
 endif()
-# The window as shipped (stripped, runtime linked in) stays within 440 KiB: it is 428 KiB.
-# Debug information left in, a toolkit, std::filesystem or a stream linked in again (any of them
-# brings libstdc++'s every locale facet, about 0.8 MiB), unused sections kept or fmt's run-time
-# format parser back would cross the limit.
+# The window as shipped (stripped, runtime linked in) stays within 620 KiB: it is 605 KiB, of
+# them 129 KiB the map's land, compiled in. Debug information left in, a toolkit,
+# std::filesystem or a stream linked in again (any of them brings libstdc++'s every locale facet,
+# about 0.8 MiB), unused sections kept or fmt's run-time format parser back would cross the limit.
 if(WINDOW)
-  set(limit 450560)
+  set(limit 634880)
   file(SIZE ${folder}/miralto.exe size)
   if(size GREATER limit)
     message(FATAL_ERROR "the package's miralto.exe has ${size} bytes, more than ${limit}")

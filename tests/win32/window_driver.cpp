@@ -1,6 +1,9 @@
 #include "tests/win32/window_driver.h"
 
+#include <array>
 #include <chrono>
+#include <fstream>
+#include <string>
 
 #include "win32/main_window.h"
 
@@ -20,6 +23,60 @@ bool IsMainWindow(HWND window) {
   std::wstring name(64, L'\0');
   name.resize(static_cast<std::size_t>(GetClassNameW(window, name.data(), 64)));
   return name == L"MiraltoForm1";
+}
+
+// The pixels of what `draw` draws into a 32-bit bitmap of `width` by `height`.
+template <typename Draw>
+Picture Drawn(int width, int height, Draw draw) {
+  Picture picture{width, height, {}};
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr) return picture;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  draw(dc);
+  GdiFlush();
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  picture.pixels.assign(first,
+                        first + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (std::uint32_t& pixel : picture.pixels) pixel &= 0xFFFFFF;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return picture;
+}
+
+void AppendBig(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+std::uint32_t Crc(std::string_view bytes) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (const char byte : bytes) c = table[(c ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void AppendChunk(std::string& out, std::string_view type, std::string_view data) {
+  AppendBig(out, static_cast<std::uint32_t>(data.size()));
+  const std::string typed = std::string(type) + std::string(data);
+  out += typed;
+  AppendBig(out, Crc(typed));
 }
 
 SeenBox Read(HWND box) {
@@ -58,6 +115,66 @@ void Pump(HWND window) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+}
+
+Picture PrintedClient(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return Drawn(client.right, client.bottom, [window](HDC dc) {
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  });
+}
+
+Picture ScreenPixels(const RECT& rect) {
+  return Drawn(rect.right - rect.left, rect.bottom - rect.top, [&rect](HDC dc) {
+    HDC screen = GetDC(nullptr);
+    BitBlt(dc, 0, 0, rect.right - rect.left, rect.bottom - rect.top, screen, rect.left, rect.top,
+           SRCCOPY);
+    ReleaseDC(nullptr, screen);
+  });
+}
+
+bool SavePng(const Picture& picture, const std::filesystem::path& path) {
+  // Rows of filter 0 and RGB, in stored deflate blocks of at most 65535 bytes.
+  std::string raw;
+  for (int y = 0; y < picture.height; ++y) {
+    raw += '\0';
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint32_t pixel = picture.At(x, y);
+      raw += static_cast<char>((pixel >> 16) & 0xFF);
+      raw += static_cast<char>((pixel >> 8) & 0xFF);
+      raw += static_cast<char>(pixel & 0xFF);
+    }
+  }
+  std::string deflated = "\x78\x01";
+  std::size_t at = 0;
+  do {
+    const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
+    deflated += static_cast<char>(at + length == raw.size() ? 1 : 0);  // the last block
+    deflated += static_cast<char>(length & 0xFF);
+    deflated += static_cast<char>(length >> 8);
+    deflated += static_cast<char>(~length & 0xFF);
+    deflated += static_cast<char>((~length >> 8) & 0xFF);
+    deflated.append(raw, at, length);
+    at += length;
+  } while (at < raw.size());
+  std::uint32_t a = 1, b = 0;
+  for (const char byte : raw) {
+    a = (a + static_cast<unsigned char>(byte)) % 65521;
+    b = (b + a) % 65521;
+  }
+  AppendBig(deflated, (b << 16) | a);
+  std::string header;
+  AppendBig(header, static_cast<std::uint32_t>(picture.width));
+  AppendBig(header, static_cast<std::uint32_t>(picture.height));
+  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB, no interlace
+  std::string png = "\x89PNG\r\n\x1a\n";
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", deflated);
+  AppendChunk(png, "IEND", "");
+  std::ofstream file(path, std::ios::binary);
+  file << png;
+  return static_cast<bool>(file);
 }
 
 BoxWatcher::BoxWatcher(DWORD process)

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -71,5 +73,22 @@ std::wstring TextOf(HWND window);
 
 // Dispatches every queued message of this thread the way the window's message loop does.
 void Pump(HWND window);
+
+// Pixels as 0x00RRGGBB, rows from the top.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
+
+// What `window` draws into its client area, asked for by WM_PRINTCLIENT.
+Picture PrintedClient(HWND window);
+// The screen's pixels within `rect`.
+Picture ScreenPixels(const RECT& rect);
+// Writes `picture` as a PNG file (uncompressed: the test needs no image library).
+bool SavePng(const Picture& picture, const std::filesystem::path& path);
 
 }  // namespace miralto::win32

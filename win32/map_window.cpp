@@ -1,0 +1,256 @@
+#include "win32/map_window.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "form/form1.h"
+#include "map/both_canvases.h"
+#include "platform/windows_text.h"
+#include "win32/main_window.h"
+
+namespace miralto::win32 {
+
+namespace {
+
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kExStyle = 0;
+// The window's first size and its least, in view pixels: the Qt window's.
+constexpr int kWidth = 720, kHeight = 480;
+constexpr int kMinWidth = 160, kMinHeight = 120;
+// A press and release closer than this, in view pixels moved, is a click and not a drag: the
+// page's rule.
+constexpr double kClickSlack = 4;
+// A wheel's notch zooms by half a step, as on the page.
+constexpr double kNotch = WHEEL_DELTA;
+
+double RatioOf(UINT dpi) { return static_cast<double>(dpi) / 96; }
+
+}  // namespace
+
+MapWindow::MapWindow(HINSTANCE instance, MainWindow& main) : main_(main), model_(kWidth, kHeight) {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  if (!GetClassInfoExW(instance, kClassName, &window_class)) {
+    // Double clicks zoom; the whole picture is drawn anew at every size.
+    window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    window_class.lpfnWndProc = &MapWindow::Procedure;
+    window_class.hInstance = instance;
+    window_class.hIcon = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                   GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR | LR_SHARED));
+    window_class.hIconSm = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
+    window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    window_class.lpszClassName = kClassName;
+    RegisterClassExW(&window_class);
+  }
+  const std::wstring title = platform::Wide(form::MapText("Miralto — Map", main.language()));
+  window_ =
+      CreateWindowExW(kExStyle, kClassName, title.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, main.handle(), nullptr, instance, this);
+  dpi_ = WindowDpi(window_);
+  const SIZE client{MulDiv(kWidth, static_cast<int>(dpi_), 96),
+                    MulDiv(kHeight, static_cast<int>(dpi_), 96)};
+  SIZE frame = FrameSize(client, kStyle, kExStyle, dpi_);
+  SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The frame Windows actually draws decides, as for the main window.
+  RECT actual{};
+  GetClientRect(window_, &actual);
+  if (actual.right != client.cx || actual.bottom != client.cy) {
+    frame.cx += client.cx - actual.right;
+    frame.cy += client.cy - actual.bottom;
+    SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  FitView();
+  Follow();
+}
+
+MapWindow::~MapWindow() {
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+void MapWindow::Show() {
+  ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(window_);
+  SetFocus(window_);
+}
+
+void MapWindow::Follow() {
+  if (const std::optional<Tenths> at = main_.FieldsPosition()) model_.Follow(*at);
+  Redraw();
+}
+
+void MapWindow::Redraw() { InvalidateRect(window_, nullptr, FALSE); }
+
+void MapWindow::FitView() {
+  RECT client{};
+  GetClientRect(window_, &client);
+  const double ratio = RatioOf(dpi_);
+  const double width = client.right / ratio, height = client.bottom / ratio;
+  const map::View& view = model_.view();
+  if (client.right > 0 && client.bottom > 0 &&
+      (view.width() != width || view.height() != height || view.pixel_ratio() != ratio)) {
+    model_.view().Resize(width, height, ratio);
+  }
+}
+
+map::Point MapWindow::ViewPoint(LPARAM l) const {
+  const double ratio = RatioOf(dpi_);
+  return {GET_X_LPARAM(l) / ratio, GET_Y_LPARAM(l) / ratio};
+}
+
+void MapWindow::Paint(HDC dc) {
+  FitView();
+  RECT client{};
+  GetClientRect(window_, &client);
+  if (!surface_.Resize(client.right, client.bottom)) return;
+  {
+    GdiCanvas canvas(surface_, RatioOf(dpi_));
+    if (witness_ != nullptr) {
+      map::BothCanvases both(canvas, *witness_);
+      model_.Draw(both);
+    } else {
+      model_.Draw(canvas);
+    }
+  }
+  BitBlt(dc, 0, 0, client.right, client.bottom, surface_.picture().dc(), 0, 0, SRCCOPY);
+}
+
+LRESULT CALLBACK MapWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    // The window is known from its first message on: sizes come before CreateWindowExW returns.
+    static_cast<MapWindow*>(create->lpCreateParams)->window_ = window;
+  }
+  auto* self = reinterpret_cast<MapWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, w, l);
+  return self->Handle(window, message, w, l);
+}
+
+LRESULT MapWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_CLOSE:
+      // Hidden, not destroyed: it opens again where it was, at its size.
+      ShowWindow(window, SW_HIDE);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the picture covers the whole client area
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(window, &paint);
+      Paint(dc);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(w));
+      return 0;
+    case WM_SIZE:
+      FitView();
+      Redraw();
+      return 0;
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(l);
+      const SIZE least = FrameSize({MulDiv(kMinWidth, static_cast<int>(dpi_), 96),
+                                    MulDiv(kMinHeight, static_cast<int>(dpi_), 96)},
+                                   kStyle, kExStyle, dpi_);
+      info->ptMinTrackSize = {least.cx, least.cy};
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      // Windows suggests the place and size that keep the window's size in view pixels.
+      dpi_ = HIWORD(w);
+      const auto* suggested = reinterpret_cast<const RECT*>(l);
+      SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      FitView();
+      Redraw();
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      SetFocus(window);
+      SetCapture(window);
+      pressed_ = true;
+      last_ = ViewPoint(l);
+      moved_ = 0;
+      return 0;
+    case WM_MOUSEMOVE: {
+      if (!pressed_) break;
+      const map::Point now = ViewPoint(l);
+      const double dx = now.x - last_.x, dy = now.y - last_.y;
+      last_ = now;
+      moved_ += std::abs(dx) + std::abs(dy);
+      model_.view().Pan(dx, dy);
+      Redraw();
+      return 0;
+    }
+    case WM_LBUTTONUP: {
+      if (!pressed_) break;
+      pressed_ = false;
+      ReleaseCapture();
+      if (moved_ < kClickSlack) {
+        const map::LonLat at = model_.view().ToPosition(ViewPoint(l));
+        main_.PickPosition(at.lon, at.lat);
+      }
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      pressed_ = false;
+      break;
+    // The second press of a double click: a zoom about the pointer, and no second pick on its
+    // release.
+    case WM_LBUTTONDBLCLK:
+      pressed_ = false;
+      model_.view().ZoomAbout(ViewPoint(l), 1);
+      Redraw();
+      return 0;
+    case WM_MOUSEWHEEL: {
+      // The wheel's pointer comes in screen coordinates.
+      POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+      ScreenToClient(window, &at);
+      const double notches = GET_WHEEL_DELTA_WPARAM(w) / kNotch;
+      if (notches == 0) break;
+      model_.view().ZoomAbout(ViewPoint(MAKELPARAM(at.x, at.y)),
+                              std::clamp(notches / 2, -2.0, 2.0));
+      Redraw();
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      static constexpr std::pair<WPARAM, map::MapKey> kKeys[] = {
+          {VK_ADD, map::MapKey::kZoomIn},
+          {VK_OEM_PLUS, map::MapKey::kZoomIn},
+          {VK_SUBTRACT, map::MapKey::kZoomOut},
+          {VK_OEM_MINUS, map::MapKey::kZoomOut},
+          {VK_LEFT, map::MapKey::kLeft},
+          {VK_RIGHT, map::MapKey::kRight},
+          {VK_UP, map::MapKey::kUp},
+          {VK_DOWN, map::MapKey::kDown}};
+      if (GetKeyState(VK_CONTROL) < 0) break;  // Alt comes as WM_SYSKEYDOWN
+      for (const auto& [key, move] : kKeys) {
+        if (w == key) {
+          model_.view().Key(move);
+          Redraw();
+          return 0;
+        }
+      }
+      break;
+    }
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      window_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, w, l);
+}
+
+}  // namespace miralto::win32
