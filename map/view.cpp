@@ -97,6 +97,10 @@ void View::ZoomAbout(Point pixel, double steps) {
   Limit();
 }
 
+void View::Wheel(Point pixel, double notches) {
+  ZoomAbout(pixel, std::clamp(notches / 2, -2.0, 2.0));
+}
+
 void View::Key(MapKey key) {
   // An arrow moves the map by a quarter of the view.
   switch (key) {

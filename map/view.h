@@ -33,6 +33,8 @@ Bounds Reach();
 inline constexpr double kReachMargin = 2;
 
 enum class MapKey { kZoomIn, kZoomOut, kLeft, kRight, kUp, kDown };
+// A press and release whose moves add up to fewer view pixels than this is a click, not a drag.
+inline constexpr double kClickSlack = 4;
 
 class View {
  public:
@@ -62,6 +64,9 @@ class View {
   void Pan(double dx, double dy);
   // Zooms by `steps` (1 doubles the scale), the position under `pixel` staying there.
   void ZoomAbout(Point pixel, double steps);
+  // A wheel turned by `notches` at `pixel`, more than 0 away from the user (zooming in): half a
+  // step a notch, at most two steps at once, so that a fast spin does not fly past the place.
+  void Wheel(Point pixel, double notches);
   void Key(MapKey key);
   // Shows every one of `positions`, `padding` pixels inside the edges, at a street's scale at
   // most (a single position, or a few close together). Nothing happens for none.

@@ -25,10 +25,7 @@ namespace miralto::ui {
 
 namespace {
 
-// A press and release closer than this, in pixels moved, is a click and not a drag: the page's
-// rule.
-constexpr double kClickSlack = 4;
-// A wheel's notch (120 eighths of a degree) zooms by half a step, as on the page.
+// A wheel's notch, in eighths of a degree.
 constexpr double kNotch = 120;
 // The tile servers' zooms: OpenStreetMap's reach 19.
 constexpr int kMaxTileZoom = 19;
@@ -161,7 +158,7 @@ void MapWindow::mouseMoveEvent(QMouseEvent* event) {
 void MapWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !pressed_) return QWidget::mouseReleaseEvent(event);
   pressed_ = false;
-  if (moved_ < kClickSlack) {
+  if (moved_ < map::kClickSlack) {
     const map::LonLat at = model_.view().ToPosition({event->position().x(), event->position().y()});
     main_.pickPosition(at.lon, at.lat);
   }
@@ -178,8 +175,7 @@ void MapWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 void MapWindow::wheelEvent(QWheelEvent* event) {
   const double notches = event->angleDelta().y() / kNotch;
   if (notches == 0) return QWidget::wheelEvent(event);
-  model_.view().ZoomAbout({event->position().x(), event->position().y()},
-                          std::clamp(notches / 2, -2.0, 2.0));
+  model_.view().Wheel({event->position().x(), event->position().y()}, notches);
   update();
 }
 

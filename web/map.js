@@ -280,7 +280,7 @@ function startMap(module) {
   const release = (event) => {
     if (!pointers.delete(event.pointerId)) return;
     pinch = pointers.size === 2 ? pair() : null;
-    if (event.type === 'pointerup' && pointers.size === 0 && moved < 4) {
+    if (event.type === 'pointerup' && pointers.size === 0 && moved < module.mapClickSlack) {
       const [x, y] = at(event);
       const position = map.position(x, y);
       pick(position.lon, position.lat);

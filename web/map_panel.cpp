@@ -96,7 +96,7 @@ void PageMap::Resize(double width, double height, double pixel_ratio) {
 void PageMap::Wheel(double x, double y, double delta_y, int delta_mode) {
   // deltaMode 0 counts pixels (100 a notch in Chromium), 1 lines (3 a notch), 2 pages.
   const double notches = delta_mode == 0 ? delta_y / 100 : delta_mode == 1 ? delta_y / 3 : delta_y;
-  model_.view().ZoomAbout({x, y}, std::clamp(-notches / 2, -2.0, 2.0));
+  model_.view().Wheel({x, y}, -notches);  // deltaY counts towards the user
 }
 
 bool PageMap::Key(const std::string& key) {
@@ -124,14 +124,10 @@ val PageMap::Position(double x, double y) const {
 
 void PageMap::Follow(double lon_tenths, double lat_tenths, bool centre) {
   const Tenths cell{static_cast<Long>(lon_tenths), static_cast<Long>(lat_tenths)};
-  const map::LonLat at{lon_tenths / kTenthsPerDegree, lat_tenths / kTenthsPerDegree};
-  model_.SetMarker(at, cell);
-  const map::View& view = model_.view();
-  const map::Point pixel = view.ToPixel(at);
+  model_.Follow(cell);
   if (centre) {
+    const map::LonLat at{lon_tenths / kTenthsPerDegree, lat_tenths / kTenthsPerDegree};
     model_.view().Fit(std::span(&at, 1));
-  } else if (pixel.x < 0 || pixel.y < 0 || pixel.x > view.width() || pixel.y > view.height()) {
-    model_.view().SetCentre(at);
   }
 }
 
@@ -295,4 +291,5 @@ EMSCRIPTEN_BINDINGS(miralto_map) {
       .function("tiles", &PageMap::Tiles)
       .function("setUnderlay", &PageMap::SetUnderlay);
   function("mapTexts", &MapTexts);
+  constant("mapClickSlack", miralto::map::kClickSlack);
 }

@@ -180,18 +180,12 @@ class Window {
   // The position the degree fields hold, {lon, lat} in tenths of arc-second as the code reads
   // them, or null while they hold no position.
   val FieldsPosition() const {
-    const auto dms = [&](int first) {
-      const auto field = [&](int i) { return form_.Text("Text3(" + std::to_string(i) + ")"); };
-      return DmsTexts{field(first), field(first + 1), field(first + 2)};
-    };
-    try {
-      val v = val::object();
-      v.set("lon", static_cast<double>(DmsToTenths(dms(0), "longitude")));
-      v.set("lat", static_cast<double>(DmsToTenths(dms(3), "latitude")));
-      return v;
-    } catch (const Error&) {
-      return val::null();
-    }
+    const std::optional<Tenths> at = form::FieldsPosition(form_);
+    if (!at) return val::null();
+    val v = val::object();
+    v.set("lon", static_cast<double>(at->lon));
+    v.set("lat", static_cast<double>(at->lat));
+    return v;
   }
   val Corrections() const {
     val v = val::array();

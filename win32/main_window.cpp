@@ -59,6 +59,20 @@ SIZE FrameSize(SIZE client, DWORD style, DWORD ex_style, UINT dpi) {
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
+void SetClientSize(HWND window, SIZE client, DWORD style, DWORD ex_style, UINT dpi) {
+  SIZE frame = FrameSize(client, style, ex_style, dpi);
+  SetWindowPos(window, nullptr, 0, 0, frame.cx, frame.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT actual{};
+  GetClientRect(window, &actual);
+  if (actual.right != client.cx || actual.bottom != client.cy) {
+    frame.cx += client.cx - actual.right;
+    frame.cy += client.cy - actual.bottom;
+    SetWindowPos(window, nullptr, 0, 0, frame.cx, frame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 form::Language UserLanguage() {
   // The language as a locale name ("zh-CN"), so that the one rule of LanguageOf decides.
   std::array<wchar_t, LOCALE_NAME_MAX_LENGTH> name{};
@@ -235,20 +249,8 @@ void MainWindow::ApplyDpi(UINT dpi) {
   }
   if (font_ != nullptr) DeleteObject(font_);
   font_ = font;
-  const SIZE client{Scale(form::kClientWidth, dpi), Scale(form::kClientHeight, dpi)};
-  SIZE frame = FrameSize(client, kStyle, kExStyle, dpi);
-  SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  // The frame Windows actually draws decides: where it differs from the computed one (a system
-  // that scales the frame otherwise), the client area is set right by the difference.
-  RECT actual{};
-  GetClientRect(window_, &actual);
-  if (actual.right != client.cx || actual.bottom != client.cy) {
-    frame.cx += client.cx - actual.right;
-    frame.cy += client.cy - actual.bottom;
-    SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  SetClientSize(window_, {Scale(form::kClientWidth, dpi), Scale(form::kClientHeight, dpi)}, kStyle,
+                kExStyle, dpi);
 }
 
 void MainWindow::Show(int show_command) {

@@ -35,6 +35,11 @@ UINT WindowDpi(HWND window);
 // The outer size of a window of `style` and `ex_style` whose client area is `client` at `dpi`.
 SIZE FrameSize(SIZE client, DWORD style, DWORD ex_style, UINT dpi);
 
+// Sizes `window` (of `style` and `ex_style`, at `dpi`) so that its client area is `client`, by the
+// frame Windows actually draws where it differs from the computed one (a system that scales the
+// frame otherwise).
+void SetClientSize(HWND window, SIZE client, DWORD style, DWORD ex_style, UINT dpi);
+
 // The command of the map's entry in the main window's system menu (WM_SYSCOMMAND), which F2
 // gives too: below the system's own (0xF000 and up), its low four bits clear, as Windows uses
 // those.

@@ -20,10 +20,6 @@ constexpr DWORD kExStyle = 0;
 // The window's first size and its least, in view pixels: the Qt window's.
 constexpr int kWidth = 720, kHeight = 480;
 constexpr int kMinWidth = 160, kMinHeight = 120;
-// A press and release closer than this, in view pixels moved, is a click and not a drag: the
-// page's rule.
-constexpr double kClickSlack = 4;
-// A wheel's notch zooms by half a step, as on the page.
 constexpr double kNotch = WHEEL_DELTA;
 
 double RatioOf(UINT dpi) { return static_cast<double>(dpi) / 96; }
@@ -53,20 +49,10 @@ MapWindow::MapWindow(HINSTANCE instance, MainWindow& main) : main_(main), model_
       CreateWindowExW(kExStyle, kClassName, title.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                       CW_USEDEFAULT, CW_USEDEFAULT, main.handle(), nullptr, instance, this);
   dpi_ = WindowDpi(window_);
-  const SIZE client{MulDiv(kWidth, static_cast<int>(dpi_), 96),
-                    MulDiv(kHeight, static_cast<int>(dpi_), 96)};
-  SIZE frame = FrameSize(client, kStyle, kExStyle, dpi_);
-  SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  // The frame Windows actually draws decides, as for the main window.
-  RECT actual{};
-  GetClientRect(window_, &actual);
-  if (actual.right != client.cx || actual.bottom != client.cy) {
-    frame.cx += client.cx - actual.right;
-    frame.cy += client.cy - actual.bottom;
-    SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  SetClientSize(
+      window_,
+      {MulDiv(kWidth, static_cast<int>(dpi_), 96), MulDiv(kHeight, static_cast<int>(dpi_), 96)},
+      kStyle, kExStyle, dpi_);
   FitView();
   Follow();
 }
@@ -196,7 +182,7 @@ LRESULT MapWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
       if (!pressed_) break;
       pressed_ = false;
       ReleaseCapture();
-      if (moved_ < kClickSlack) {
+      if (moved_ < map::kClickSlack) {
         const map::LonLat at = model_.view().ToPosition(ViewPoint(l));
         main_.PickPosition(at.lon, at.lat);
       }
@@ -218,8 +204,7 @@ LRESULT MapWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
       ScreenToClient(window, &at);
       const double notches = GET_WHEEL_DELTA_WPARAM(w) / kNotch;
       if (notches == 0) break;
-      model_.view().ZoomAbout(ViewPoint(MAKELPARAM(at.x, at.y)),
-                              std::clamp(notches / 2, -2.0, 2.0));
+      model_.view().Wheel(ViewPoint(MAKELPARAM(at.x, at.y)), notches);
       Redraw();
       return 0;
     }

@@ -118,6 +118,24 @@ TEST(View, ZoomAboutAPointKeepsThatPointUnderIt) {
   }
 }
 
+// Every window turns its wheel's notches into zoom here: half a step a notch, two at most.
+TEST(View, AWheelZoomsHalfAStepANotchAndTwoStepsAtMostAboutThePointer) {
+  const struct {
+    double notches, steps;
+  } cases[] = {{1, 0.5}, {-1, -0.5}, {0.25, 0.125}, {4, 2}, {-9, -2}};
+  for (const auto& c : cases) {
+    View view(640, 480);
+    view.SetZoom(8);
+    view.SetCentre({113.288959, 23.236255});
+    const Point pixel{100, 80};
+    const LonLat held = view.ToPosition(pixel);
+    view.Wheel(pixel, c.notches);
+    EXPECT_DOUBLE_EQ(view.zoom(), 8 + c.steps) << c.notches;
+    EXPECT_NEAR(view.ToPixel(held).x, pixel.x, 1e-6) << c.notches;
+    EXPECT_NEAR(view.ToPixel(held).y, pixel.y, 1e-6) << c.notches;
+  }
+}
+
 TEST(View, DragAndKeysMoveTheMapAndStayWithinTheReachAndMargin) {
   View view(400, 300);
   view.SetZoom(10);
