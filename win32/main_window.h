@@ -35,6 +35,11 @@ UINT WindowDpi(HWND window);
 // The outer size of a window of `style` and `ex_style` whose client area is `client` at `dpi`.
 SIZE FrameSize(SIZE client, DWORD style, DWORD ex_style, UINT dpi);
 
+// Registers the window class `name` of this program's windows, with its icon and the arrow cursor,
+// unless it is registered already.
+void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure, UINT style,
+                         HBRUSH background);
+
 // Sizes `window` (of `style` and `ex_style`, at `dpi`) so that its client area is `client`, by the
 // frame Windows actually draws where it differs from the computed one (a system that scales the
 // frame otherwise).

@@ -27,23 +27,9 @@ double RatioOf(UINT dpi) { return static_cast<double>(dpi) / 96; }
 }  // namespace
 
 MapWindow::MapWindow(HINSTANCE instance, MainWindow& main) : main_(main), model_(kWidth, kHeight) {
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  if (!GetClassInfoExW(instance, kClassName, &window_class)) {
-    // Double clicks zoom; the whole picture is drawn anew at every size.
-    window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    window_class.lpfnWndProc = &MapWindow::Procedure;
-    window_class.hInstance = instance;
-    window_class.hIcon = static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                   GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR | LR_SHARED));
-    window_class.hIconSm = static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
-    window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    window_class.lpszClassName = kClassName;
-    RegisterClassExW(&window_class);
-  }
+  // Double clicks zoom; the whole picture is drawn anew at every size, over no background.
+  RegisterWindowClass(instance, kClassName, &MapWindow::Procedure,
+                      CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr);
   const std::wstring title = platform::Wide(form::MapText("Miralto — Map", main.language()));
   window_ =
       CreateWindowExW(kExStyle, kClassName, title.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
