@@ -27,9 +27,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Random positions inside the code's reach, fixed seed, and their codes.
-generate() {
-  awk -v n="$1" 'BEGIN { srand(20261210); for (i = 0; i < n; i++) printf "%.6f %.6f\n", 70 + 72 * rand(), 5 + 72 * rand() }'
-}
+. bench/positions.sh
 generate "$lines" > "$work/dd.txt"
 "$cli" --correction 0,0 encode < "$work/dd.txt" > "$work/codes.txt"
 
