@@ -79,7 +79,11 @@ void PainterCanvas::FillPolygon(std::span<const map::Point> points,
     }
     begin = end;
   }
+  // A polygon's edges lie under the coast's antialiased line: filled as whole pixels, Qt fills
+  // spans instead of computing the coverage of every edge pixel, most of a frame where land shows.
+  painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.fillPath(path, QtColour(fill));
+  painter_.setRenderHint(QPainter::Antialiasing);
 }
 
 // Qt strokes a line at most a device pixel wide on a fast road of its own, whatever its ends and
