@@ -38,11 +38,13 @@ miralto_host_headers(nlohmann_json 3 nlohmann_json::nlohmann_json ${MIRALTO_NLOH
 miralto_number_text_headers()
 
 # Programs built here run under Wine, in a Wine prefix of this build folder, without any
-# window or prompt.
+# window or prompt. Wine names the files on the Linux side in the locale's character set: in a
+# shell with no locale set (a bare chroot, cron) a file named in Chinese cannot be made, so LANG is
+# a UTF-8 one; a test that sets LC_ALL still chooses its own language.
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   find_program(MIRALTO_WINE wine REQUIRED)
   set(MIRALTO_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   set(CMAKE_CROSSCOMPILING_EMULATOR
       ${CMAKE_COMMAND} -E env WINEPREFIX=${MIRALTO_WINEPREFIX} WINEDEBUG=-all
-      WINEDLLOVERRIDES=mscoree,mshtml= ${MIRALTO_WINE})
+      WINEDLLOVERRIDES=mscoree,mshtml= LANG=C.UTF-8 ${MIRALTO_WINE})
 endif()
