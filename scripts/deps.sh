@@ -59,6 +59,10 @@ TEST_PACKAGES+=(xvfb xauth x11-utils)
 TEST_PACKAGES+=(python3-debian)
 # rsvg-convert: miralto-cli's SVG rendered to a PNG, its land pixels checked against the basemap.
 TEST_PACKAGES+=(librsvg2-bin)
+# What configuring and building the suite needs beyond the build and the bindings: GoogleTest, the
+# sqlite3 shell and help2man, which the configure step looks for, and the locales tool. The rest of
+# the test packages only run tests, and come while the suite compiles (scripts/test.sh).
+SUITE_BUILD_PACKAGES=(googletest libgtest-dev locales sqlite3 help2man dpkg-dev)
 # What building the release packages adds: dpkg-shlibdeps (dpkg-dev) and file, which CPack uses to
 # compute the Debian package's dependencies, help2man for the man page of miralto-cli, and lintian,
 # which the package test runs over the packages.

@@ -8,22 +8,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 
-need_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
-  "${BINDINGS_PACKAGES[@]}" "${BINDINGS_TEST_PACKAGES[@]}"
+need_packages "${BUILD_PACKAGES[@]}" "${BINDINGS_PACKAGES[@]}" "${SUITE_BUILD_PACKAGES[@]}"
 need_postgresql_packages
 ensure_locales "${TEST_LOCALES[@]}"
 # The locales exist now: a test that needs one fails rather than skips.
 export MIRALTO_REQUIRE_LOCALES=1
 
-# The later stages' packages (Windows, the page, QGIS: five minutes of apt on a fresh machine) and
-# the page's Node.js modules come in the background while the suite compiles, which leaves the
-# network and the disk idle; the suite's tests wait for them, so that nothing is installed under a
-# running test.
+# What only the tests use (the suite's and the later stages': Windows, the page, QGIS; five
+# minutes of apt on a fresh machine) and the page's Node.js modules come in the background while
+# the suite compiles, which leaves the network and the disk idle; the suite's tests wait for them,
+# so that nothing is installed under a running test.
 mkdir -p build-web/node
 cp tests/web/package.json tests/web/package-lock.json build-web/node/
 (
-  need_packages "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" \
-    "${QGIS_PACKAGES[@]}"
+  need_packages "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${BINDINGS_TEST_PACKAGES[@]}" \
+    "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" "${QGIS_PACKAGES[@]}"
   need_npm
   # playwright-core as the lock file pins it, without a browser of its own: Debian's Chromium runs.
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix build-web/node --no-audit --no-fund
