@@ -24,6 +24,24 @@ constexpr double kNotch = WHEEL_DELTA;
 
 double RatioOf(UINT dpi) { return static_cast<double>(dpi) / 96; }
 
+// A first size larger than the screen's free area (a small screen, or a large scale) is cut to it
+// and the window moved into it, so that its title bar and frame stay within reach.
+void FitIntoWorkArea(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT& work = monitor.rcWork;
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const int width = std::min(frame.right - frame.left, work.right - work.left);
+  const int height = std::min(frame.bottom - frame.top, work.bottom - work.top);
+  const int left = std::clamp(static_cast<int>(frame.left), static_cast<int>(work.left),
+                              static_cast<int>(work.right) - width);
+  const int top = std::clamp(static_cast<int>(frame.top), static_cast<int>(work.top),
+                             static_cast<int>(work.bottom) - height);
+  SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 MapWindow::MapWindow(HINSTANCE instance, MainWindow& main) : main_(main), model_(kWidth, kHeight) {
@@ -39,6 +57,7 @@ MapWindow::MapWindow(HINSTANCE instance, MainWindow& main) : main_(main), model_
       window_,
       {MulDiv(kWidth, static_cast<int>(dpi_), 96), MulDiv(kHeight, static_cast<int>(dpi_), 96)},
       kStyle, kExStyle, dpi_);
+  FitIntoWorkArea(window_);
   FitView();
   Follow();
 }

@@ -362,6 +362,33 @@ TEST(MapWindowTest, OpensAtTheSystemDpi) {
   EXPECT_EQ(picture.At(MulDiv(10, dpi, 96), client.bottom - MulDiv(10, dpi, 96)), 0u);
 }
 
+// Where the map's first size is larger than the screen (720 by 480 view pixels are 1080 by 720 at
+// 150 %, and the tests' screen is 1024 by 768), it opens within the screen's free area, its view
+// the client it has.
+TEST(MapWindowTest, OpensWithinTheScreenAtTheSystemDpi) {
+  if (std::getenv("MIRALTO_EXPECTED_DPI") == nullptr) {
+    GTEST_SKIP() << "run with MIRALTO_EXPECTED_DPI=<the prefix's LogPixels>";
+  }
+  Shown shown;
+  SendMessageW(shown.window.handle(), WM_SYSCOMMAND, kMapCommand, 0);
+  Pump(shown.window.handle());
+  MapWindow& window = *shown.window.map_window();
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(
+      GetMonitorInfoW(MonitorFromWindow(window.handle(), MONITOR_DEFAULTTONEAREST), &monitor));
+  RECT frame{}, client{};
+  GetWindowRect(window.handle(), &frame);
+  EXPECT_GE(frame.left, monitor.rcWork.left);
+  EXPECT_GE(frame.top, monitor.rcWork.top);
+  EXPECT_LE(frame.right, monitor.rcWork.right);
+  EXPECT_LE(frame.bottom, monitor.rcWork.bottom);
+  GetClientRect(window.handle(), &client);
+  const double ratio = WindowDpi(window.handle()) / 96.0;
+  EXPECT_NEAR(window.model().view().width(), client.right / ratio, 1e-9);
+  EXPECT_NEAR(window.model().view().height(), client.bottom / ratio, 1e-9);
+}
+
 TEST(MapWindowTest, AClickFillsTheMainWindowAndTheMarkerFollows) {
   Shown shown;
   MapWindow& window = OpenMap(shown, 400, 300);
