@@ -6,7 +6,16 @@
 #include <string>
 #include <system_error>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace miralto::testing {
+
+#ifndef _WIN32
+// Root is not bound by a file's permissions, so tests of them skip or turn around under it.
+inline bool RunningAsRoot() { return ::geteuid() == 0; }
+#endif
 
 // A new empty folder under the system's temporary folder, named `prefix` and a random number,
 // removed with everything in it when the object goes, folders made read-only by the test included.

@@ -24,7 +24,7 @@ bool EndsInHighSurrogate(const std::u16string& text) {
   return !text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF;
 }
 
-class ConsoleTextTest : public testing::TestWithParam<ConsoleCase> {};
+class ConsoleTextTest : public ::testing::TestWithParam<ConsoleCase> {};
 
 TEST_P(ConsoleTextTest, PiecesConvertAlone) {
   const ConsoleCase& c = GetParam();
@@ -46,7 +46,7 @@ TEST_P(ConsoleTextTest, PiecesConvertAlone) {
 // U+20000 is D840 DC00 in UTF-16.
 INSTANTIATE_TEST_SUITE_P(
     Reads, ConsoleTextTest,
-    testing::Values(
+    ::testing::Values(
         ConsoleCase{"ChineseLineCrLf",
                     {u"广州塔 113.288959 23.236255\r\n"},
                     u"广州塔 113.288959 23.236255\r\n",
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
             "CtrlZAfterAHeldSurrogateIsText", {u"\xD840", u"\x1A\r\n"}, u"\xD840\x1A\r\n", false},
         ConsoleCase{"HighSurrogateAtTheEnd", {u"113\xD840"}, u"113\xD840", false},
         ConsoleCase{"EmptyRead", {u"1 2", u"", u"\r\n"}, u"1 2\r\n", false}),
-    [](const testing::TestParamInfo<ConsoleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ConsoleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace miralto::cli

@@ -265,8 +265,6 @@ TEST_F(CorrectionFileTest, SavingCreatesAMissingFolder) {
 
 #ifndef _WIN32
 
-bool RunningAsRoot() { return ::geteuid() == 0; }
-
 struct stat Status(const fs::path& path) {
   struct stat status {};
   EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
@@ -275,7 +273,7 @@ struct stat Status(const fs::path& path) {
 
 // A file the user may not write stays as it is, with its values, and the message says why.
 TEST_F(CorrectionFileTest, AFileTheUserMayNotWriteIsRefused) {
-  if (RunningAsRoot()) GTEST_SKIP() << "permissions do not bind root; run as a user";
+  if (testing::RunningAsRoot()) GTEST_SKIP() << "permissions do not bind root; run as a user";
   WriteFile("-193\r\n106\r\n");
   fs::permissions(CorrectionFilePath(dir_), fs::perms::owner_read | fs::perms::group_read);
   try {
@@ -294,7 +292,7 @@ TEST_F(CorrectionFileTest, AFileTheUserMayNotWriteIsRefused) {
 // The file may be writable while its folder is not: the temporary file cannot be made, and the
 // save fails whole.
 TEST_F(CorrectionFileTest, AFolderTheUserMayNotWriteFailsTheSaveWhole) {
-  if (RunningAsRoot()) GTEST_SKIP() << "permissions do not bind root; run as a user";
+  if (testing::RunningAsRoot()) GTEST_SKIP() << "permissions do not bind root; run as a user";
   WriteFile("-193\r\n106\r\n");
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_THROW(SaveCorrections(dir_, "1", "2"), FileError);
@@ -316,7 +314,7 @@ TEST_P(ModeTest, ASaveKeepsTheFilesPermissions) {
 INSTANTIATE_TEST_SUITE_P(Modes, ModeTest, ::testing::Values(0600u, 0640u, 0604u, 0666u, 0700u));
 
 TEST_F(CorrectionFileTest, ASaveByRootKeepsTheFilesOwner) {
-  if (!RunningAsRoot()) GTEST_SKIP() << "only root may give a file to another user";
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "only root may give a file to another user";
   WriteFile("-193\r\n106\r\n");
   constexpr uid_t kUser = 65534;  // nobody
   constexpr gid_t kGroup = 65534;

@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 
 #ifndef _WIN32
 
-bool RunningAsRoot() { return ::geteuid() == 0; }
-
 // Sets (or with nullopt unsets) an environment variable for one test and restores it afterwards.
 class ScopedVariable {
  public:
@@ -109,7 +107,7 @@ class LocationTest : public CorrectionLocationTest,
 
 TEST_P(LocationTest, ThePortableFolderFirstElseTheUsersOne) {
   const LocationCase& c = GetParam();
-  if (c.folder == Folder::kReadOnly && !c.portable && RunningAsRoot()) {
+  if (c.folder == Folder::kReadOnly && !c.portable && testing::RunningAsRoot()) {
     GTEST_SKIP() << "root may create files in any folder; run as a user";
   }
   if (c.folder != Folder::kMissing) fs::create_directory(program_);
