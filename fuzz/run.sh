@@ -12,7 +12,7 @@ seconds=${1:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DMIRALTO_BUILD_FUZZERS=ON -DMIRALTO_BUILD_UI=OFF -DMIRALTO_BUILD_TESTS=OFF >/dev/null
-cmake --build build-fuzz
+cmake --build build-fuzz --target miralto_fuzzers
 
 work=build-fuzz/runs
 rm -rf "$work"
