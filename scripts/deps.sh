@@ -76,6 +76,8 @@ BINDINGS_TEST_PACKAGES=(python3-pytest sqlite3 python3-pandas python3-dask pytho
 # The QGIS stage (scripts/test_qgis.sh) alone installs QGIS with its Python bindings, and the virtual
 # X server (with the xauth xvfb-run needs) that QGIS itself starts on.
 QGIS_PACKAGES=(qgis python3-qgis xvfb xauth)
+# The Debian packages are also installed on a fresh Debian 12 root that debootstrap makes.
+FRESH_ROOT_PACKAGES=(debootstrap)
 
 # The PostgreSQL extensions: the server and its development files (pg_config, the server headers,
 # pg_regress), and PostGIS for the second extension and its test.

@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 
-need_packages "${BUILD_PACKAGES[@]}" "${BINDINGS_PACKAGES[@]}" "${SUITE_BUILD_PACKAGES[@]}"
+need_packages "${BUILD_PACKAGES[@]}" "${BINDINGS_PACKAGES[@]}" "${SUITE_BUILD_PACKAGES[@]}" \
+  "${FRESH_ROOT_PACKAGES[@]}"
 need_postgresql_packages
 ensure_locales "${TEST_LOCALES[@]}"
 # The locales exist now: a test that needs one fails rather than skips.
@@ -28,6 +29,12 @@ cp tests/web/package.json tests/web/package-lock.json build-web/node/
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix build-web/node --no-audit --no-fund
 ) >build-web/node/install.log 2>&1 &
 later_packages=$!
+# The fresh Debian 12 root with QGIS that the QGIS stage installs the packages on: five minutes,
+# mostly download and unpacking, at the lowest priority, so that it takes what the builds and tests
+# leave of the cores; its test waits for it.
+mkdir -p build
+nice -n 19 ionice -c 2 -n 7 tests/qgis/deb_in_fresh_root.sh --prepare build/fresh-root \
+  >build/fresh-root.log 2>&1 &
 
 # The configurations are the presets of CMakePresets.json, each in a build folder of its own. The
 # Python module is built for, and tested with, Debian's Python, whatever python3 comes first on the

@@ -5,7 +5,7 @@
 # copyright file and the Python module's metadata, a working miralto-cli of this version with its
 # man page and completion, and the same tree in the .tar.gz.
 # Usage: package_test.sh VERSION [BUILD] (BUILD: a finished release build to package; without it
-# scripts/package.sh builds one)
+# scripts/package.sh builds one). MIRALTO_KEEP_PACKAGES=DIR keeps the Debian packages there.
 set -euo pipefail
 version=$1
 cd "$(dirname "$0")/../.."
@@ -34,6 +34,11 @@ for package in "${packages[@]}"; do
 done
 tarballs=("$work"/out/miralto-"$version"-*.tar.gz)
 [ -f "${tarballs[0]}" ] || fail "no miralto-$version-*.tar.gz among: $(ls "$work/out")"
+if [ -n "${MIRALTO_KEEP_PACKAGES:-}" ]; then
+  rm -rf "$MIRALTO_KEEP_PACKAGES"
+  mkdir -p "$MIRALTO_KEEP_PACKAGES"
+  cp "$work"/out/*.deb "$MIRALTO_KEEP_PACKAGES/"
+fi
 
 # Each file in the package Debian would put it in; the libraries in the multiarch folder.
 root="$work/root"
