@@ -29,12 +29,6 @@ cp tests/web/package.json tests/web/package-lock.json build-web/node/
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix build-web/node --no-audit --no-fund
 ) >build-web/node/install.log 2>&1 &
 later_packages=$!
-# The fresh Debian 12 root with QGIS that the QGIS stage installs the packages on: five minutes,
-# mostly download and unpacking, at the lowest priority, so that it takes what the builds and tests
-# leave of the cores; its test waits for it.
-mkdir -p build
-nice -n 19 ionice -c 2 -n 7 tests/qgis/deb_in_fresh_root.sh --prepare build/fresh-root \
-  >build/fresh-root.log 2>&1 &
 
 # The configurations are the presets of CMakePresets.json, each in a build folder of its own. The
 # Python module is built for, and tested with, Debian's Python, whatever python3 comes first on the
@@ -44,12 +38,23 @@ release_flags
 cmake --preset default -DPython3_EXECUTABLE=/usr/bin/python3 "${RELEASE_FLAGS[@]}" \
   -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build --preset default
-wait "$later_packages" || { cat build-web/node/install.log >&2; exit 1; }
-ctest --preset default
-
-echo "== Sanitizers: the same tests without the window, built with ASan and UBSan"
+# The sanitizer build (the same tests without the window, with ASan and UBSan) compiles next, while
+# the packages the tests need may still be coming: on a fresh minimal machine they take minutes
+# beyond the suite's build, which the cores would otherwise spend waiting.
+echo "== Sanitizers: the build"
 cmake --preset sanitize
 cmake --build --preset sanitize
+wait "$later_packages" || { cat build-web/node/install.log >&2; exit 1; }
+# The fresh Debian 12 root with QGIS that the QGIS stage installs the packages on: some five
+# minutes of download and unpacking, after the installs above (beside them it held them back by
+# minutes) and at the lowest priority, so that it takes what the tests and builds leave of the
+# cores; its test waits for it.
+nice -n 19 ionice -c 2 -n 7 tests/qgis/deb_in_fresh_root.sh --prepare build/fresh-root \
+  >build/fresh-root.log 2>&1 &
+echo "== The suite's tests"
+ctest --preset default
+
+echo "== Sanitizers: the same tests without the window, under ASan and UBSan"
 ctest --preset sanitize
 
 echo "== Windows: the same tests and the native window cross-built with MinGW-w64, run under Wine"
@@ -64,17 +69,26 @@ env WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES=m
 wine_prefix=$!
 cmake --build --preset windows
 wait "$wine_prefix"
+# The page compiles beside the Windows tests, which leave a core idle while Wine waits, at the
+# lowest priority, so that the tests keep the cores they ask for.
+need_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+need_npm
+nice -n 19 scripts/web.sh build -DMIRALTO_NATIVE_CLI="$PWD/build/cli/miralto-cli" \
+  -DMIRALTO_NODE_MODULES="$PWD/build-web/node/node_modules" >build-web/build.log 2>&1 &
+page_build=$!
 ctest --preset windows
 
 echo "== The page: built with emscripten, the shared tables under Node.js, the page in Chromium"
-need_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
-need_npm
-scripts/web.sh build -DMIRALTO_NATIVE_CLI="$PWD/build/cli/miralto-cli" \
-  -DMIRALTO_NODE_MODULES="$PWD/build-web/node/node_modules"
+wait "$page_build" || { cat build-web/build.log >&2; exit 1; }
+# Likewise the fuzz targets beside the page's tests.
+mkdir -p build-fuzz
+nice -n 19 fuzz/run.sh build >build-fuzz/build.log 2>&1 &
+fuzz_build=$!
 ctest --preset web
 echo "The page's screenshot: build-web/page-screenshot.png, with its map: build-web/page-map-screenshot.png"
 
 echo "== QGIS: the plugin under qgis.core and in QGIS itself, on a virtual X server" && scripts/test_qgis.sh
 
 echo "== Fuzzing every target for ${FUZZ_SECONDS:-10} seconds"
+wait "$fuzz_build" || { cat build-fuzz/build.log >&2; exit 1; }
 fuzz/run.sh "${FUZZ_SECONDS:-10}"
