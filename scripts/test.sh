@@ -29,6 +29,12 @@ cp tests/web/package.json tests/web/package-lock.json build-web/node/
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix build-web/node --no-audit --no-fund
 ) >build-web/node/install.log 2>&1 &
 later_packages=$!
+# The fresh Debian 12 root with QGIS that the QGIS stage installs the packages on: some five
+# minutes, mostly download and unpacking, beside the builds and at the lowest priority, so that it
+# takes what they leave of the cores; its test waits for it. Made later, beside the tests, it was
+# still unpacking when the QGIS stage came.
+mkdir -p build
+nice -n 19 tests/qgis/deb_in_fresh_root.sh --prepare build/fresh-root >build/fresh-root.log 2>&1 &
 
 # The configurations are the presets of CMakePresets.json, each in a build folder of its own. The
 # Python module is built for, and tested with, Debian's Python, whatever python3 comes first on the
@@ -45,12 +51,6 @@ echo "== Sanitizers: the build"
 cmake --preset sanitize
 cmake --build --preset sanitize
 wait "$later_packages" || { cat build-web/node/install.log >&2; exit 1; }
-# The fresh Debian 12 root with QGIS that the QGIS stage installs the packages on: some five
-# minutes of download and unpacking, after the installs above (beside them it held them back by
-# minutes) and at the lowest priority, so that it takes what the tests and builds leave of the
-# cores; its test waits for it.
-nice -n 19 ionice -c 2 -n 7 tests/qgis/deb_in_fresh_root.sh --prepare build/fresh-root \
-  >build/fresh-root.log 2>&1 &
 echo "== The suite's tests"
 ctest --preset default
 
@@ -80,15 +80,10 @@ ctest --preset windows
 
 echo "== The page: built with emscripten, the shared tables under Node.js, the page in Chromium"
 wait "$page_build" || { cat build-web/build.log >&2; exit 1; }
-# Likewise the fuzz targets beside the page's tests.
-mkdir -p build-fuzz
-nice -n 19 fuzz/run.sh build >build-fuzz/build.log 2>&1 &
-fuzz_build=$!
 ctest --preset web
 echo "The page's screenshot: build-web/page-screenshot.png, with its map: build-web/page-map-screenshot.png"
 
 echo "== QGIS: the plugin under qgis.core and in QGIS itself, on a virtual X server" && scripts/test_qgis.sh
 
 echo "== Fuzzing every target for ${FUZZ_SECONDS:-10} seconds"
-wait "$fuzz_build" || { cat build-fuzz/build.log >&2; exit 1; }
 fuzz/run.sh "${FUZZ_SECONDS:-10}"
