@@ -69,17 +69,13 @@ env WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES=m
 wine_prefix=$!
 cmake --build --preset windows
 wait "$wine_prefix"
-# The page compiles beside the Windows tests, which leave a core idle while Wine waits, at the
-# lowest priority, so that the tests keep the cores they ask for.
-need_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
-need_npm
-nice -n 19 scripts/web.sh build -DMIRALTO_NATIVE_CLI="$PWD/build/cli/miralto-cli" \
-  -DMIRALTO_NODE_MODULES="$PWD/build-web/node/node_modules" >build-web/build.log 2>&1 &
-page_build=$!
 ctest --preset windows
 
 echo "== The page: built with emscripten, the shared tables under Node.js, the page in Chromium"
-wait "$page_build" || { cat build-web/build.log >&2; exit 1; }
+need_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+need_npm
+scripts/web.sh build -DMIRALTO_NATIVE_CLI="$PWD/build/cli/miralto-cli" \
+  -DMIRALTO_NODE_MODULES="$PWD/build-web/node/node_modules"
 ctest --preset web
 echo "The page's screenshot: build-web/page-screenshot.png, with its map: build-web/page-map-screenshot.png"
 
