@@ -98,10 +98,10 @@ if [ ! -f "$root/.miralto-fresh-root" ]; then
     rm -f "$root/etc/apt/sources.list"
   fi
   printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+  chmod +x "$root/usr/sbin/policy-rc.d"
   # A root made for the test alone need not survive a crash: dpkg skips its syncs, which on a
   # machine without that setting take most of the install's time.
   echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/miralto-unsafe-io"
-  chmod +x "$root/usr/sbin/policy-rc.d"
   mount_all
   apt_in_root update -qq
   apt_in_root install -y -qq --no-install-recommends qgis xvfb xauth >/dev/null
