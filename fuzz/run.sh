@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for SECONDS (default 60) on a seed corpus
 # made from the test vectors; prints executions and findings per target and fails on a finding.
-# Usage: fuzz/run.sh [SECONDS]; FUZZ_JOBS targets at a time (default: the cores)
+# Usage: fuzz/run.sh [SECONDS]; FUZZ_JOBS targets at a time (default: the cores).
+# `fuzz/run.sh build` only builds them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-need_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
+need_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 
+build_only=false
+if [ "${1:-}" = build ]; then
+  build_only=true
+  shift
+fi
 seconds=${1:-60}
 # Line tables only: enough for a finding's stack trace, and a quarter less to compile.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DMIRALTO_BUILD_FUZZERS=ON -DMIRALTO_BUILD_UI=OFF -DMIRALTO_BUILD_TESTS=OFF >/dev/null
 cmake --build build-fuzz --target miralto_fuzzers
+$build_only && exit 0
 
 work=build-fuzz/runs
 rm -rf "$work"
