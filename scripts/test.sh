@@ -17,7 +17,9 @@ need_packages "${FRESH_ROOT_PACKAGES[@]}"
 mkdir -p build
 nice -n 19 tests/qgis/deb_in_fresh_root.sh --prepare build/fresh-root >build/fresh-root.log 2>&1 &
 
-need_packages "${BUILD_PACKAGES[@]}" "${BINDINGS_PACKAGES[@]}" "${SUITE_BUILD_PACKAGES[@]}"
+# clang builds the sanitizer build, which follows the suite's.
+need_packages "${BUILD_PACKAGES[@]}" "${BINDINGS_PACKAGES[@]}" "${SUITE_BUILD_PACKAGES[@]}" \
+  "${FUZZ_PACKAGES[@]}"
 need_postgresql_packages
 ensure_locales "${TEST_LOCALES[@]}"
 # The locales exist now: a test that needs one fails rather than skips.
@@ -25,13 +27,13 @@ export MIRALTO_REQUIRE_LOCALES=1
 
 # The rest comes in the background, in two steps, so that the builds never wait for the network or
 # the disk and nothing is installed under a running test: first what the Windows, page and fuzz
-# builds need (their compilers, Wine, libcsv's source, the page's Node.js modules) while the suite
-# compiles, then what only the tests use (some 2 GB unpacked on a fresh machine) while the later
+# builds need (MinGW-w64, Wine, emscripten, libcsv's source, the page's Node.js modules) while the
+# suite compiles, then what only the tests use (some 2 GB unpacked on a fresh machine) while the later
 # builds compile. Each step's output is kept in a log, shown when it fails.
 mkdir -p build-web/node
 cp tests/web/package.json tests/web/package-lock.json build-web/node/
 (
-  need_packages "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+  need_packages "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
   need_npm
   debian_source libcsv build-windows/sources >/dev/null
   debian_source libcsv build-web/sources >/dev/null
@@ -48,6 +50,11 @@ release_flags
 cmake --preset default -DPython3_EXECUTABLE=/usr/bin/python3 "${RELEASE_FLAGS[@]}" \
   -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build --preset default
+
+echo "== Sanitizers: the build (the suite's tests without the window, with ASan and UBSan)"
+cmake --preset sanitize
+cmake --build --preset sanitize
+
 wait "$build_packages" || { cat build/install-builds.log >&2; exit 1; }
 (
   need_packages "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${BINDINGS_TEST_PACKAGES[@]}" \
@@ -60,10 +67,6 @@ test_packages=$!
 env WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
   sh -c 'wineboot --init && wineserver --wait' 2>/dev/null &
 wine_prefix=$!
-
-echo "== Sanitizers: the build (the suite's tests without the window, with ASan and UBSan)"
-cmake --preset sanitize
-cmake --build --preset sanitize
 
 echo "== Windows: the build (the same tests and the native window, with MinGW-w64)"
 libcsv=$(debian_source libcsv build-windows/sources)

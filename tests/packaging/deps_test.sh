@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 # What a stage installs (lists of deps.sh, by name) | the programs it then runs.
 stages=(
   "BUILD_PACKAGES TEST_PACKAGES PACKAGE_PACKAGES|xvfb-run xauth xprop locale-gen ogrinfo xmllint help2man lintian dpkg-shlibdeps file"
-  "BUILD_PACKAGES BINDINGS_PACKAGES SUITE_BUILD_PACKAGES FRESH_ROOT_PACKAGES|cmake ninja g++ sqlite3 help2man locale-gen debootstrap"
+  "BUILD_PACKAGES BINDINGS_PACKAGES SUITE_BUILD_PACKAGES FUZZ_PACKAGES FRESH_ROOT_PACKAGES|cmake ninja g++ clang clang++ sqlite3 help2man locale-gen debootstrap"
   "BUILD_PACKAGES RUN_PACKAGES|Xvfb xvfb-run xauth"
   "WINDOWS_PACKAGES|x86_64-w64-mingw32-g++-posix wine wineserver xvfb-run xauth Xvfb makensis dpkg-source"
   "WEB_PACKAGES WEB_TEST_PACKAGES|emcc node chromium dpkg-source"
