@@ -10,37 +10,44 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 
-# The fresh Debian 12 root with QGIS that the QGIS stage installs the packages on: some three
-# CPU-minutes, mostly unpacking, made from the start at the lowest priority, so that it takes the
-# core that the package installs below leave idle; its test waits for it.
-need_packages "${FRESH_ROOT_PACKAGES[@]}"
-mkdir -p build
-nice -n 19 tests/qgis/deb_in_fresh_root.sh --prepare build/fresh-root >build/fresh-root.log 2>&1 &
-
 # clang builds the sanitizer build, which follows the suite's.
 need_packages "${BUILD_PACKAGES[@]}" "${BINDINGS_PACKAGES[@]}" "${SUITE_BUILD_PACKAGES[@]}" \
-  "${FUZZ_PACKAGES[@]}"
+  "${FUZZ_PACKAGES[@]}" "${FRESH_ROOT_PACKAGES[@]}"
 need_postgresql_packages
 ensure_locales "${TEST_LOCALES[@]}"
 # The locales exist now: a test that needs one fails rather than skips.
 export MIRALTO_REQUIRE_LOCALES=1
 
-# The rest comes in the background, in two steps, so that the builds never wait for the network or
-# the disk and nothing is installed under a running test: first what the Windows, page and fuzz
-# builds need (MinGW-w64, Wine, emscripten, libcsv's source, the page's Node.js modules) while the
-# suite compiles, then what only the tests use (some 2 GB unpacked on a fresh machine) while the later
-# builds compile. Each step's output is kept in a log, shown when it fails.
-mkdir -p build-web/node
+# The rest comes in the background, in two steps one after the other, so that the builds never
+# wait for the network or the disk and nothing is installed under a running test: first what the
+# Windows and page builds need (MinGW-w64, Wine, emscripten, libcsv's source, the page's Node.js
+# modules), then what only the tests use (some 2 GB unpacked on a fresh machine). The first step
+# holds a lock while it works, which the Windows build waits on, and leaves a mark when it is done.
+mkdir -p build build-web/node
 cp tests/web/package.json tests/web/package-lock.json build-web/node/
+rm -f build/install-builds.done
+exec 8>build/install-builds.lock
+flock 8
 (
-  need_packages "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
-  need_npm
-  debian_source libcsv build-windows/sources >/dev/null
-  debian_source libcsv build-web/sources >/dev/null
-  # playwright-core as the lock file pins it, without a browser of its own: Debian's Chromium runs.
-  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix build-web/node --no-audit --no-fund
-) >build/install-builds.log 2>&1 &
-build_packages=$!
+  # The programs the steps start do not keep the lock.
+  (
+    need_packages "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    need_npm
+    debian_source libcsv build-windows/sources >/dev/null
+    debian_source libcsv build-web/sources >/dev/null
+    # playwright-core as the lock file pins it, without a browser of its own: Debian's Chromium.
+    PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix build-web/node --no-audit --no-fund
+  ) 8>&-
+  touch build/install-builds.done
+  flock -u 8
+  need_packages "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${BINDINGS_TEST_PACKAGES[@]}" \
+    "${WEB_TEST_PACKAGES[@]}" "${QGIS_PACKAGES[@]}" 8>&-
+) >build/install.log 2>&1 &
+later_packages=$!
+exec 8>&-
+# The fresh Debian 12 root with QGIS that the QGIS stage installs the packages on: some three
+# CPU-minutes, mostly unpacking, at the lowest priority beside the builds; its test waits for it.
+nice -n 19 tests/qgis/deb_in_fresh_root.sh --prepare build/fresh-root >build/fresh-root.log 2>&1 &
 
 # The configurations are the presets of CMakePresets.json, each in a build folder of its own. The
 # Python module is built for, and tested with, Debian's Python, whatever python3 comes first on the
@@ -55,12 +62,8 @@ echo "== Sanitizers: the build (the suite's tests without the window, with ASan 
 cmake --preset sanitize
 cmake --build --preset sanitize
 
-wait "$build_packages" || { cat build/install-builds.log >&2; exit 1; }
-(
-  need_packages "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${BINDINGS_TEST_PACKAGES[@]}" \
-    "${WEB_TEST_PACKAGES[@]}" "${QGIS_PACKAGES[@]}"
-) >build/install-tests.log 2>&1 &
-test_packages=$!
+flock build/install-builds.lock true
+[ -f build/install-builds.done ] || { wait "$later_packages" || true; cat build/install.log >&2; exit 1; }
 # The Wine prefix the Windows tests run in (see cmake/WindowsDependencies.cmake), set up beside the
 # builds (about 20 s, nearly all of it waiting) and before the tests, so that parallel tests do not
 # race to create it.
@@ -80,7 +83,7 @@ scripts/web.sh build -DMIRALTO_NATIVE_CLI="$PWD/build/cli/miralto-cli" \
 echo "== Fuzzing: the build (clang)"
 fuzz/run.sh build
 
-wait "$test_packages" || { cat build/install-tests.log >&2; exit 1; }
+wait "$later_packages" || { cat build/install.log >&2; exit 1; }
 echo "== The suite's tests"
 ctest --preset default
 
