@@ -47,9 +47,9 @@ FONT_PACKAGES=(fonts-noto-cjk fonts-dejavu-core)
 # window's start-up benchmark).
 RUN_PACKAGES=("${FONT_PACKAGES[@]}" qt6-translations-l10n xvfb xauth)
 # What the tests add: GoogleTest, the window's fonts (the window test checks that every caption
-# shows whole in them), Qt's Chinese (the message box test), the locales tool, clang with its
-# runtime for the fuzz targets, and Python, GDAL's ogrinfo and xmllint to read the map formats back.
-# clang with its sanitizer and libFuzzer runtime builds the fuzz targets.
+# shows whole in them), Qt's Chinese (the message box test), the locales tool, clang, and Python,
+# GDAL's ogrinfo and xmllint to read the map formats back.
+# clang with its sanitizer and libFuzzer runtimes builds the sanitizer build and the fuzz targets.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 TEST_PACKAGES=(googletest libgtest-dev "${FONT_PACKAGES[@]}" qt6-translations-l10n locales
   "${FUZZ_PACKAGES[@]}" python3 gdal-bin libxml2-utils)
