@@ -24,7 +24,11 @@ need_packages() {
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   # Another apt run (a fresh machine's automatic updates) holds the lock for a while: wait for it.
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+  # The lists are refreshed once per run of a script and the steps it starts.
+  if [ -z "${MIRALTO_APT_UPDATED:-}" ]; then
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+    export MIRALTO_APT_UPDATED=1
+  fi
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
     --no-install-recommends \
     "${missing[@]}" >/dev/null
@@ -92,14 +96,20 @@ POSTGRESQL_PACKAGES=("postgresql-$POSTGRESQL_VERSION" "postgresql-server-dev-$PO
 # dev package would upgrade the server too. An installed server fixes the version of the dev
 # package (apt-get install postgresql-server-dev-15=V); otherwise both come in one step, at the
 # same version.
-need_postgresql_packages() {
+# postgresql_packages sets POSTGRESQL_NEEDED to what to ask need_packages for, so that a script can
+# ask for them in the same apt run as the rest.
+postgresql_packages() {
   local server=postgresql-$POSTGRESQL_VERSION dev=postgresql-server-dev-$POSTGRESQL_VERSION
   local version
   version=$(installed_version "$server")
+  POSTGRESQL_NEEDED=("${POSTGRESQL_PACKAGES[@]}")
   if [ -n "$version" ] && [ -z "$(installed_version "$dev")" ]; then
-    need_packages "$dev=$version"
+    POSTGRESQL_NEEDED=("$server" "$dev=$version" "postgresql-$POSTGRESQL_VERSION-postgis-3")
   fi
-  need_packages "${POSTGRESQL_PACKAGES[@]}"
+}
+need_postgresql_packages() {
+  postgresql_packages
+  need_packages "${POSTGRESQL_NEEDED[@]}"
 }
 
 # Locales the tests run under: a comma-decimal one, to show that no text follows it, and the

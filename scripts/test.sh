@@ -10,10 +10,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 
-# clang builds the sanitizer build, which follows the suite's.
+# clang builds the sanitizer build, which follows the suite's. One apt run for all of it: a
+# second would wait for the network again.
+postgresql_packages
 need_packages "${BUILD_PACKAGES[@]}" "${BINDINGS_PACKAGES[@]}" "${SUITE_BUILD_PACKAGES[@]}" \
-  "${FUZZ_PACKAGES[@]}" "${FRESH_ROOT_PACKAGES[@]}"
-need_postgresql_packages
+  "${FUZZ_PACKAGES[@]}" "${FRESH_ROOT_PACKAGES[@]}" "${POSTGRESQL_NEEDED[@]}"
 ensure_locales "${TEST_LOCALES[@]}"
 # The locales exist now: a test that needs one fails rather than skips.
 export MIRALTO_REQUIRE_LOCALES=1
@@ -64,12 +65,16 @@ cmake --build --preset sanitize
 
 flock build/install-builds.lock true
 [ -f build/install-builds.done ] || { wait "$later_packages" || true; cat build/install.log >&2; exit 1; }
-# The Wine prefix the Windows tests run in (see cmake/WindowsDependencies.cmake), set up beside the
-# builds (about 20 s, nearly all of it waiting) and before the tests, so that parallel tests do not
-# race to create it.
-env WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
-  sh -c 'wineboot --init && wineserver --wait' 2>/dev/null &
-wine_prefix=$!
+# The Wine prefixes the Windows tests run in (cmake/WindowsDependencies.cmake, and the window's
+# own in tests/win32), set up beside the builds (about 20 s each, nearly all of it waiting) and
+# before the tests, so that parallel tests do not race to create one and the window's tests do
+# not wait for theirs.
+wine_prefixes=()
+for prefix in wineprefix wineprefix-window wineprefix-dpi wineprefix-language; do
+  env WINEPREFIX="$PWD/build-windows/$prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+    sh -c 'wineboot --init && wineserver --wait' 2>/dev/null &
+  wine_prefixes+=($!)
+done
 
 echo "== Windows: the build (the same tests and the native window, with MinGW-w64)"
 libcsv=$(debian_source libcsv build-windows/sources)
@@ -91,7 +96,7 @@ echo "== Sanitizers: the same tests without the window, under ASan and UBSan"
 ctest --preset sanitize
 
 echo "== Windows: the tests, run under Wine"
-wait "$wine_prefix"
+for prefix in "${wine_prefixes[@]}"; do wait "$prefix"; done
 ctest --preset windows
 
 echo "== The page: the shared tables under Node.js, the page in Chromium"
