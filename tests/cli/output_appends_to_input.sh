@@ -11,7 +11,9 @@ runner=("$@" "$program")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-miralto-cli() { "${runner[@]}" "$@"; }
+# Fd 3, the keeper's input below, is closed for every run: a program that held it open, or an
+# emulator's service it starts, would keep the keeper from ever ending.
+miralto-cli() { "${runner[@]}" "$@" 3>&-; }
 
 failures=0
 fail() {
@@ -20,6 +22,15 @@ fail() {
 }
 # With the fault, one thread reads its own output until the disk is full: a size limit ends it.
 limited() { (ulimit -f 4096 && eval "$1") 2>errors; }
+# Under an emulator that starts a server of its own with a program's first run (Wine), a limited
+# run could be the one to start it, and the server would keep the limit for every program after
+# it (each file it grows past 4 MB then fails). A run held open beside the limited ones, and one
+# run to its end before them, start it without the limit.
+mkfifo hold
+miralto-cli dms --correction 0,0 <hold >/dev/null 2>&1 &
+keeper=$!
+exec 3>hold
+miralto-cli dms --correction 0,0 --input-string "113 23" >/dev/null 2>&1
 
 for threads in 1 3; do
   for how in '-i f.txt >>f.txt' '<f.txt >>f.txt' '<f.txt >>link.txt' '-i link.txt >>f.txt'; do
@@ -46,4 +57,6 @@ for how in '<f.txt >>g.txt' '-i f.txt <g.txt >>g.txt' '<f.txt >/dev/null' '</dev
 done
 # g.txt: its lines, then the results of f.txt's twice.
 [ "$(wc -l <g.txt)" -eq $((3 * $(wc -l <"$input"))) ] || fail "the results were not appended"
+exec 3>&-
+wait "$keeper"
 exit $((failures > 0))

@@ -111,6 +111,13 @@ expect(result.returncode == 1 and b"feature 2: " in result.stderr
 big = '{"type":"Feature","properties":{"note":"' + "x" * (2 << 20) + '"},"geometry":' + POINT + "}"
 count = 40
 sanitized = os.environ.get("MIRALTO_SANITIZE") == "1"
+# Under an emulator that starts a server of its own with a program's first run (Wine), a limited
+# run could be the one to start it, and the server would keep the limit for every program after
+# it. A run held open beside the limited ones, and one run to its end before them, start it
+# without the limit.
+keeper = subprocess.Popen([cli, "--correction", "0,0", "dms"], stdin=subprocess.PIPE,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+run(collection())
 result = run(collection(*([big] * count)), limit=None if sanitized else 96 << 20)
 expect(result.returncode == 0 and result.stdout.count(b'"code":"8i4k7zwpg"') == count,
        f"large input: exit {result.returncode}, {result.stderr[-300:]!r}")
@@ -124,6 +131,9 @@ result = run(collection('{"type":"Feature","properties":{"x":' + wide + '},"geom
 expect(result.returncode == 1 and result.stdout.count(b'"code":"8i4k7zwpg"') == 1
        and result.stdout.count(b'not a Point') == 1,
        f"long arrays: exit {result.returncode}, {result.stderr[-300:]!r}")
+
+keeper.stdin.close()
+keeper.wait()
 
 if failures:
     print("\n".join(failures))
