@@ -28,7 +28,7 @@ if(NOT output STREQUAL expected)
   message(FATAL_ERROR "output differs from ${EXPECTED} (bytes kept in ${output_file}):\n"
                       "--- got\n${output_text}--- expected\n${expected_text}"
                       "--- got, in hex\n${output}\n--- expected, in hex\n${expected}\n"
-                      "--- standard error\n${errors}")
+                      "--- standard error\n${errors}\n--- exit status ${status}")
 endif()
 file(REMOVE ${output_file})
 # NAME.err, if there is one, holds a text that standard error must contain.
