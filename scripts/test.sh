@@ -101,13 +101,13 @@ for prefix in "${wine_prefixes[@]}"; do wait "$prefix"; done
 # their own: Debian's server ends as the last program leaves, so each test's program would start
 # one again, services and all, or meet one that is ending; and services a test's program started
 # would hold its output open to the end of the stage.
-wine_server() { env WINEPREFIX="$PWD/build-windows/wineprefix" wineserver "$@"; }
-wine_server -p
-env WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wineboot \
-  </dev/null >/dev/null 2>&1
+main_prefix=(env WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all
+  WINEDLLOVERRIDES=mscoree,mshtml=)
+"${main_prefix[@]}" wineserver -p
+"${main_prefix[@]}" wineboot </dev/null >/dev/null 2>&1
 status=0
 ctest --preset windows || status=$?
-wine_server -k || true
+"${main_prefix[@]}" wineserver -k || true
 [ "$status" -eq 0 ] || exit "$status"
 
 echo "== The page: the shared tables under Node.js, the page in Chromium"

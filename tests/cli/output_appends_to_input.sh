@@ -11,9 +11,9 @@ runner=("$@" "$program")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-# Fd 3, the keeper's input below, is closed for every run: a program that held it open, or an
-# emulator's service it starts, would keep the keeper from ever ending.
-miralto-cli() { "${runner[@]}" "$@" 3>&-; }
+# Fds 3 and 4, the keeper's input and output below, are closed for every run: a program that held
+# them open, or an emulator's service it starts, would keep the keeper from ever ending.
+miralto-cli() { "${runner[@]}" "$@" 3>&- 4<&-; }
 
 failures=0
 fail() {
@@ -24,13 +24,14 @@ fail() {
 limited() { (ulimit -f 4096 && eval "$1") 2>errors; }
 # Under an emulator that starts a server of its own with a program's first run (Wine), a limited
 # run could be the one to start it, and the server would keep the limit for every program after
-# it (each file it grows past 4 MB then fails). A run held open beside the limited ones, and one
-# run to its end before them, start it without the limit.
-mkfifo hold
-miralto-cli dms --correction 0,0 <hold >/dev/null 2>&1 &
+# it (each file it grows past 4 MB then fails). A run held open beside the limited ones, which has
+# answered a line before they start, has started it without the limit.
+mkfifo hold said
+miralto-cli dms --correction 0,0 <hold >said 2>/dev/null &
 keeper=$!
-exec 3>hold
-miralto-cli dms --correction 0,0 --input-string "113 23" >/dev/null 2>&1
+exec 3>hold 4<said
+echo "113 23" >&3
+read -r _ <&4
 
 for threads in 1 3; do
   for how in '-i f.txt >>f.txt' '<f.txt >>f.txt' '<f.txt >>link.txt' '-i link.txt >>f.txt'; do
@@ -57,6 +58,6 @@ for how in '<f.txt >>g.txt' '-i f.txt <g.txt >>g.txt' '<f.txt >/dev/null' '</dev
 done
 # g.txt: its lines, then the results of f.txt's twice.
 [ "$(wc -l <g.txt)" -eq $((3 * $(wc -l <"$input"))) ] || fail "the results were not appended"
-exec 3>&-
+exec 3>&- 4<&-
 wait "$keeper"
 exit $((failures > 0))

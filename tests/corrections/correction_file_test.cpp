@@ -6,9 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -21,25 +19,6 @@ namespace miralto {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Lengthens a file to `size` bytes without writing them. MinGW's resize_file first walks every
-// volume of the machine to check for free space, which under Wine now and then fails with
-// "Invalid argument"; the system's own calls do only what the test needs.
-void Lengthen(const fs::path& path, std::uintmax_t size) {
-#ifdef _WIN32
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE) << "cannot open " << path << ": " << GetLastError();
-  LARGE_INTEGER end;
-  end.QuadPart = static_cast<LONGLONG>(size);
-  const bool lengthened = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-  const DWORD error = GetLastError();
-  CloseHandle(file);
-  ASSERT_TRUE(lengthened) << "cannot lengthen " << path << ": " << error;
-#else
-  fs::resize_file(path, size);
-#endif
-}
 
 // A fresh empty directory per test, removed afterwards.
 class CorrectionFileTest : public ::testing::Test {
@@ -223,14 +202,14 @@ TEST_F(CorrectionFileTest, AnOverlongLineIsAnErrorWithoutReadingTheRest) {
   }
   // A gigabyte of one line, sparse on disk: read whole, it takes seconds and gigabytes.
   WriteFile("1");
-  ASSERT_NO_FATAL_FAILURE(Lengthen(CorrectionFilePath(dir_), std::uintmax_t{1} << 30));
+  fs::resize_file(CorrectionFilePath(dir_), std::uintmax_t{1} << 30);
   const auto start = std::chrono::steady_clock::now();
   const CorrectionLoad load = LoadCorrections(dir_);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
   EXPECT_EQ(FailureTag(load), "error:file error");
   // What follows the second line is not read.
   WriteFile("1\r\n2\r\n");
-  ASSERT_NO_FATAL_FAILURE(Lengthen(CorrectionFilePath(dir_), std::uintmax_t{1} << 30));
+  fs::resize_file(CorrectionFilePath(dir_), std::uintmax_t{1} << 30);
   const CorrectionLoad two = LoadCorrections(dir_);
   EXPECT_FALSE(two.failure);
   EXPECT_EQ(two.lines.size(), 2u);

@@ -113,11 +113,14 @@ count = 40
 sanitized = os.environ.get("MIRALTO_SANITIZE") == "1"
 # Under an emulator that starts a server of its own with a program's first run (Wine), a limited
 # run could be the one to start it, and the server would keep the limit for every program after
-# it. A run held open beside the limited ones, and one run to its end before them, start it
-# without the limit.
+# it; and the services the server's first program starts hold that program's output open while
+# the server lives. A run held open beside the limited ones, which has answered a line before
+# they start, has started both.
 keeper = subprocess.Popen([cli, "--correction", "0,0", "dms"], stdin=subprocess.PIPE,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-run(collection())
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+keeper.stdin.write(b"113 23\n")
+keeper.stdin.flush()
+keeper.stdout.readline()
 result = run(collection(*([big] * count)), limit=None if sanitized else 96 << 20)
 expect(result.returncode == 0 and result.stdout.count(b'"code":"8i4k7zwpg"') == count,
        f"large input: exit {result.returncode}, {result.stderr[-300:]!r}")
@@ -134,6 +137,7 @@ expect(result.returncode == 1 and result.stdout.count(b'"code":"8i4k7zwpg"') == 
 
 keeper.stdin.close()
 keeper.wait()
+keeper.stdout.close()
 
 if failures:
     print("\n".join(failures))
