@@ -97,18 +97,7 @@ ctest --preset sanitize
 
 echo "== Windows: the tests, run under Wine"
 for prefix in "${wine_prefixes[@]}"; do wait "$prefix"; done
-# One Wine server for the main prefix through the stage, its services started by a program of
-# their own: Debian's server ends as the last program leaves, so each test's program would start
-# one again, services and all, or meet one that is ending; and services a test's program started
-# would hold its output open to the end of the stage.
-main_prefix=(env WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all
-  WINEDLLOVERRIDES=mscoree,mshtml=)
-"${main_prefix[@]}" wineserver -p
-"${main_prefix[@]}" wineboot </dev/null >/dev/null 2>&1
-status=0
-ctest --preset windows || status=$?
-"${main_prefix[@]}" wineserver -k || true
-[ "$status" -eq 0 ] || exit "$status"
+ctest --preset windows
 
 echo "== The page: the shared tables under Node.js, the page in Chromium"
 ctest --preset web
