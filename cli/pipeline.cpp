@@ -40,35 +40,13 @@ std::size_t ReadSome(int fd, char* data, std::size_t size) {
 
 BlockReader::BlockReader(std::FILE* in, bool csv, std::size_t block_size)
     : fd_(fileno(in)),
-      csv_(csv),
       block_size_(std::max<std::size_t>(block_size, 1)),
-      buffer_(block_size_, '\0') {}
+      buffer_(block_size_, '\0'),
+      ends_(csv) {}
 
 std::size_t BlockReader::Cut() {
-  if (!csv_) {
-    const auto* data = buffer_.data();
-    for (std::size_t i = filled_; i > scanned_; --i) {
-      if (data[i - 1] == '\n') {
-        last_end_ = i;
-        break;
-      }
-    }
-  } else {
-    std::size_t i = scanned_;
-    if (!started_) {
-      // The converter drops a byte-order mark before the first field: so does the quote rule.
-      const std::string_view head(buffer_.data(), std::min(filled_, kByteOrderMark.size()));
-      if (head.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(head))
-        return last_end_;  // wait
-      started_ = true;
-      if (head == kByteOrderMark) i = kByteOrderMark.size();
-    }
-    for (; i < filled_; ++i) {
-      const char c = buffer_[i];
-      quotes_.Step(c);
-      if (c == '\n' && !quotes_.open()) last_end_ = i + 1;
-    }
-  }
+  const std::string_view unread(buffer_.data() + scanned_, filled_ - scanned_);
+  if (const auto end = ends_.Next(unread)) last_end_ = scanned_ + *end;
   scanned_ = filled_;
   return last_end_;
 }
@@ -164,19 +142,6 @@ struct Shared {
   std::exception_ptr failure;
 };
 
-// The length of the first record of `text`, its line end included: up to the first LF, or in CSV
-// the first LF outside quotes (by the block reader's rule); all of `text` when none ends it.
-std::size_t FirstRecordEnd(std::string_view text, bool csv) {
-  std::size_t i = 0;
-  if (csv && text.starts_with(kByteOrderMark)) i = kByteOrderMark.size();
-  CsvQuotes quotes;
-  for (; i < text.size(); ++i) {
-    if (csv) quotes.Step(text[i]);
-    if (text[i] == '\n' && !quotes.open()) return i + 1;
-  }
-  return text.size();
-}
-
 void Read(const std::shared_ptr<Shared>& shared, std::FILE* in, bool csv, bool header,
           std::size_t block_size) {
   Shared& s = *shared;
@@ -197,7 +162,9 @@ void Read(const std::shared_ptr<Shared>& shared, std::FILE* in, bool csv, bool h
       if (sequence == 0 && header) {
         // Every converter learns the header's names; none has a block yet. A CSV header may run
         // over lines: it is the whole first record, which the first block holds.
-        const std::string_view first(slot->input.data(), FirstRecordEnd(slot->input, csv));
+        RecordEnds ends(csv);
+        ends.Next(slot->input);
+        const std::string_view first(slot->input.data(), ends.first().value_or(slot->input.size()));
         for (const auto& converter : s.converters) {
           LineNumber number = 0;
           scratch.clear();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/converter.h"
-#include "cli/csv_quotes.h"
+#include "cli/record_ends.h"
 
 namespace miralto::cli {
 
@@ -32,14 +32,12 @@ class BlockReader {
   std::size_t Cut();
 
   int fd_;
-  bool csv_;
   std::size_t block_size_;
   std::string buffer_;
   std::size_t filled_ = 0;
   std::size_t scanned_ = 0;   // the buffer up to here has been looked at by Cut
   std::size_t last_end_ = 0;  // just after the last record end found so far
-  CsvQuotes quotes_;          // at `scanned_`
-  bool started_ = false;      // the input's first bytes have been looked at
+  RecordEnds ends_;           // has read the buffer up to `scanned_`
   bool at_end_ = false;
 };
 

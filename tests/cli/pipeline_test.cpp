@@ -1,4 +1,5 @@
 #include "cli/pipeline.h"
+#include "cli/record_ends.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,48 @@ TEST(BlockReaderTest, CsvBlocksEndOutsideQuotes) {
     }
     std::fclose(in);
     EXPECT_EQ(joined, text);
+  }
+}
+
+// The record ends found in a stream fed in pieces of every size are those of the whole: a quote
+// and a byte-order mark may be cut anywhere.
+TEST(RecordEndsTest, EndsDoNotDependOnHowTheStreamIsCut) {
+  struct Case {
+    bool csv;
+    std::string text;
+    std::vector<std::size_t> ends;
+  };
+  const Case cases[] = {
+      {false, "113 23\n114 24\n115", {7, 14}},
+      {false, "\"a\nb\"\n", {3, 6}},  // quotes mean nothing outside CSV
+      {true, "a,\"b\nc\",d\n\"\"\"x\n\ny\"\n1,2\n", {10, 19, 23}},
+      {true, "\xEF\xBB\xBF\"a\nb\",c\n2\n", {11, 13}},  // a quote right after the mark opens
+      {true, "\xEF\xBB\"a\nb\"\n", {5, 8}},             // no mark: the quote is a stray one
+      {true, "no end", {}},
+      {true, "", {}},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, c.text.size()}) {
+      if (piece == 0) continue;
+      RecordEnds ends(c.csv);
+      std::size_t last = 0;
+      for (std::size_t at = 0; at < c.text.size(); at += piece) {
+        const std::string_view bytes = std::string_view(c.text).substr(at, piece);
+        if (const auto end = ends.Next(bytes)) last = at + *end;
+        // The last end so far is the one the whole text up to here gives.
+        std::size_t expected = 0;
+        for (const std::size_t e : c.ends) {
+          if (e <= at + bytes.size()) expected = e;
+        }
+        EXPECT_EQ(last, expected) << c.text << " in pieces of " << piece << " at " << at;
+      }
+      if (c.ends.empty()) {
+        EXPECT_FALSE(ends.first()) << c.text;
+      } else {
+        EXPECT_EQ(ends.first(), c.ends.front()) << c.text << " in pieces of " << piece;
+      }
+    }
   }
 }
 
