@@ -151,6 +151,11 @@ miraltoReady.then((module) => {
     };
     // The worker's own script could not be fetched: the module's failures it tells itself.
     worker.onerror = () => fail(texts.unavailable);
-    worker.postMessage({ options: chosen, input, language });
+    // The page's address may set the size of the blocks read and the number of workers that
+    // convert at once (?batch-block=BYTES&batch-workers=N): by default a mebibyte and every core.
+    const address = new URLSearchParams(location.search);
+    worker.postMessage({ options: chosen, input, language,
+                         block: Number(address.get('batch-block')) || 0,
+                         workers: Number(address.get('batch-workers')) || 0 });
   });
 });

@@ -25,6 +25,7 @@
 #include "cli/batch_options.h"
 #include "cli/converter.h"
 #include "cli/geojson_input.h"
+#include "cli/record_ends.h"
 #include "core/errors.h"
 #include "core/position_code.h"
 #include "corrections/correction_file.h"
@@ -427,8 +428,39 @@ class Batch {
   // The input's lines fed so far; after Finish, a last line without its end counts as well.
   double lines() const { return static_cast<double>(lines_); }
 
+  // Converting the input in parts at once, each in a worker of its own, as miralto-cli's threads
+  // do: whether the output format lets it (a picture is fitted to every record at once), and what
+  // joins two parts that hold records.
+  bool splits() const { return !cli::Info(to_).whole; }
+  val Separator() const { return Bytes(converter_.RecordSeparator()); }
+  // The block (see Block) is the input's first record, its header: learnt, not converted.
+  val FeedHeader() {
+    return Guarded([&] {
+      cli::LineNumber number = 0;
+      out_.clear();
+      converter_.ConvertLines(block_, number, out_);
+      return val::undefined();
+    });
+  }
+  // The block is a part of the input cut at a record's end, after input line `number`: converts it
+  // as if nothing came before. Returns {output: bytes, ok, positions: as Positions()}.
+  val FeedPart(double number) {
+    return Guarded([&] {
+      if (!(number >= 0 && number < 0x1p53)) throw std::invalid_argument("no line number");
+      auto line = static_cast<cli::LineNumber>(number);
+      converter_.StartPart();
+      positions_.values.clear();
+      out_.clear();
+      val part = val::object();
+      part.set("ok", converter_.ConvertLines(block_, line, out_));
+      part.set("output", Bytes(out_));
+      part.set("positions", Positions());
+      return part;
+    });
+  }
+
  private:
-  explicit Batch(const cli::Options& options) : converter_(options) {
+  explicit Batch(const cli::Options& options) : to_(options.to), converter_(options) {
     converter_.SetPositionSink(&positions_);
   }
 
@@ -475,6 +507,7 @@ class Batch {
                                             reinterpret_cast<const unsigned char*>(out.data())));
   }
 
+  cli::Format to_;
   PositionList positions_;
   cli::Converter converter_;
   bool ok_ = true;
@@ -482,6 +515,35 @@ class Batch {
   std::string out_;  // kept between blocks, so that its memory is not asked for again each time
   long long lines_ = 0;
   bool last_ended_ = true;
+};
+
+// Where a batch's input may be cut into parts that convert alone (a record's end), with the
+// converter's own rule for the options of a Batch; the input fed in order, block by block.
+class RecordCutter {
+ public:
+  explicit RecordCutter(val options) : ends_(SettingsOf(std::move(options)).options.csv) {}
+
+  // A block of `size` bytes to be written by the caller through the view returned (as
+  // Batch::Block), then read by Next.
+  val Block(std::size_t size) {
+    block_.resize(size);
+    return val(emscripten::typed_memory_view(block_.size(),
+                                             reinterpret_cast<unsigned char*>(block_.data())));
+  }
+  // The length of the block's longest prefix that ends at a record's end, or -1 if none does.
+  double Next() {
+    const auto end = ends_.Next(block_);
+    return end ? static_cast<double>(*end) : -1;
+  }
+  // The length of the input's first record, its end included, or -1 while its end is not read.
+  double First() const {
+    const auto first = ends_.first();
+    return first ? static_cast<double>(*first) : -1;
+  }
+
+ private:
+  cli::RecordEnds ends_;
+  std::string block_;
 };
 
 // A stream over two JavaScript functions: read(view) fills a Uint8Array view of the module's
@@ -559,7 +621,16 @@ EMSCRIPTEN_BINDINGS(miralto) {
       .function("lines", &Batch::lines)
       .function("finish", &Batch::Finish)
       .function("positions", &Batch::Positions)
-      .function("ok", &Batch::ok);
+      .function("ok", &Batch::ok)
+      .function("splits", &Batch::splits)
+      .function("separator", &Batch::Separator)
+      .function("feedHeader", &Batch::FeedHeader)
+      .function("feedPart", &Batch::FeedPart);
+  class_<RecordCutter>("RecordCutter")
+      .constructor<val>()
+      .function("block", &RecordCutter::Block)
+      .function("next", &RecordCutter::Next)
+      .function("first", &RecordCutter::First);
   function("batchProblem", &BatchProblem);
   function("batchChoices", &BatchChoices);
   function("convertGeoJson", &ConvertGeoJson);

@@ -542,31 +542,44 @@ async function main() {
       { command: 'encode', to: 'svg', correction: ['0', '0'] },
     ];
     for (const options of runs) {
-      const file = path.join(folder, `${options.command}.txt`);
-      writeFileSync(file, batchLines(options.command, 10000));
-      const fromPage = await convertInPage(page, file, options);
-      const fromCli = convertWithCli(file, options);
-      const name = `batch ${JSON.stringify(options)}`;
-      check(fromCli.length > 0 && Buffer.compare(fromPage, fromCli) === 0,
-            `${name}: ${fromPage.length} bytes from the page, ${fromCli.length} from miralto-cli`);
-      if (options.to === 'geojson') {
-        let features = -1;
-        try {
-          features = JSON.parse(fromPage.toString('utf8')).features.length;
-        } catch (e) {
-          check(false, `${name}: the download does not parse: ${e.message}`);
-        }
-        check(features > 9000, `${name}: ${features} features`);
-      }
+      writeFileSync(path.join(folder, `${options.command}.txt`),
+                    batchLines(options.command, 10000));
     }
-    // CSV columns, a header and the input before the results.
+    // CSV columns, a header and the input before the results; some names quoted over two lines.
     const csv = path.join(folder, 'encode.csv');
     writeFileSync(csv, 'name,lon,lat\n' + batchLines('dms', 1000).trim().split('\n')
-      .map((line, i) => `p${i},${line.replace(' ', ',')}`).join('\r\n') + '\r\n');
+      .map((line, i) => `${i % 7 ? `p${i}` : `"p${i}, ""q""\r\nline"`},${line.replace(' ', ',')}`)
+      .join('\r\n') + '\r\n');
     const csvOptions = { command: 'encode', to: 'text', csv: true, header: true, append: true,
                          columns: '2,3', correction: ['5', '-7'] };
-    check(Buffer.compare(await convertInPage(page, csv, csvOptions),
-                         convertWithCli(csv, csvOptions)) === 0, 'CSV batch with header and append');
+    // On one worker, and in parts of a few kilobytes converted by three workers at once, cut in
+    // the middle of lines and of quoted fields: the parts joined are the same bytes.
+    for (const address of ['/', '/?batch-block=4099&batch-workers=3']) {
+      await page.goto(`${origin}${address}`);
+      await ready(page);
+      for (const options of runs) {
+        const file = path.join(folder, `${options.command}.txt`);
+        const fromPage = await convertInPage(page, file, options);
+        const fromCli = convertWithCli(file, options);
+        const name = `batch at ${address} ${JSON.stringify(options)}`;
+        check(fromCli.length > 0 && Buffer.compare(fromPage, fromCli) === 0,
+              `${name}: ${fromPage.length} bytes from the page, ${fromCli.length} from miralto-cli`);
+        if (options.to === 'geojson') {
+          let features = -1;
+          try {
+            features = JSON.parse(fromPage.toString('utf8')).features.length;
+          } catch (e) {
+            check(false, `${name}: the download does not parse: ${e.message}`);
+          }
+          check(features > 9000, `${name}: ${features} features`);
+        }
+      }
+      const fromPage = await convertInPage(page, csv, csvOptions);
+      check(Buffer.compare(fromPage, convertWithCli(csv, csvOptions)) === 0,
+            `CSV batch at ${address} with header and append: ${fromPage.length} bytes`);
+    }
+    await page.goto(`${origin}/`);
+    await ready(page);
     // Column numbers are whole numbers, as the command line reads them: "2.5" is no column 2, and
     // the earlier download goes with the refused options. The page tells the command line's usage
     // error.
