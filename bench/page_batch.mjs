@@ -1,7 +1,8 @@
 // The page's batch in Debian's Chromium, headless, against miralto-cli on one thread on the same
 // file: each round converts the file in the page as a user does (the file chosen in the batch
-// panel, "Convert", the download saved) and then with miralto-cli --threads 1, one right after the
-// other, so that a machine slowed by other work slows both alike. The page's time runs from the
+// panel, "Convert", the download saved), on one worker (?batch-workers=1) and on every core the
+// browser offers, and then with miralto-cli --threads 1, one right after the other, so that a
+// machine slowed by other work slows all alike. The page's time runs from the
 // click to the download being offered (the worker, its module and the conversion); every download
 // must be miralto-cli's output to the byte. Prints the medians over the rounds of each time and of
 // each ratio.
@@ -70,35 +71,49 @@ function withCli(file, row, output) {
 const { server, port } = await serve(pageFolder);
 const { page, close } = await browser(chromium, check, 'en-US', [],
                                       { acceptDownloads: true, serviceWorkers: 'block' });
-const times = Object.fromEntries(rows.map((row) => [row.name, { page: [], cli: [], ratio: [] }]));
+const ways = [{ name: '1 worker', address: '/index.html?batch-workers=1' },
+              { name: 'every core', address: '/index.html' }];
+const times = Object.fromEntries(rows.map((row) => [row.name, {
+  cli: [], ...Object.fromEntries(ways.flatMap((way) => [[way.name, []], [`${way.name} / cli`, []]])),
+}]));
 try {
-  await page.goto(`http://127.0.0.1:${port}/index.html`);
-  await page.waitForSelector('#batch-convert');
-  await page.waitForFunction(() => document.getElementById('batch-command').options.length > 0);
   for (let round = 0; round < rounds; ++round) {
     for (const row of rows) {
       const file = path.join(work, row.file);
       const expected = path.join(work, `${row.command}.cli.txt`);
-      const { seconds, output } = await inPage(page, file, row);
+      const seconds = [];
+      for (const way of ways) {
+        await page.goto(`http://127.0.0.1:${port}${way.address}`);
+        await page.waitForSelector('#batch-convert');
+        await page.waitForFunction(() => document.getElementById('batch-command').options.length > 0);
+        const { seconds: taken, output } = await inPage(page, file, row);
+        seconds.push(taken);
+        if (way === ways[0]) withCli(file, row, expected);  // the bytes to match, not timed
+        check(sha256(output) === sha256(expected),
+              `${row.name}, ${way.name}, round ${round + 1}: the page's output is not miralto-cli's`);
+      }
       const cliSeconds = withCli(file, row, expected);
-      check(sha256(output) === sha256(expected),
-            `${row.name}, round ${round + 1}: the page's output is not miralto-cli's`);
       const t = times[row.name];
-      t.page.push(seconds);
       t.cli.push(cliSeconds);
-      t.ratio.push(seconds / cliSeconds);
+      ways.forEach((way, i) => {
+        t[way.name].push(seconds[i]);
+        t[`${way.name} / cli`].push(seconds[i] / cliSeconds);
+      });
     }
   }
 } finally {
   await close();
   server.kill();
 }
-console.log(`${'(medians)'.padEnd(12)} ${'page'.padStart(9)} ${'cli, 1 thread'.padStart(14)} ` +
-            `${'page / cli'.padStart(11)}`);
+const columns = [...ways.map((way) => way.name), 'cli, 1 thread',
+                 ...ways.map((way) => `${way.name} / cli`)];
+console.log(`${'(medians)'.padEnd(12)} ${columns.map((c) => c.padStart(16)).join(' ')}`);
 for (const row of rows) {
   const t = times[row.name];
-  if (t.ratio.length === 0) continue;
-  console.log(`${row.name.padEnd(12)} ${median(t.page).toFixed(3).padStart(8)}s ` +
-              `${median(t.cli).toFixed(3).padStart(13)}s ${median(t.ratio).toFixed(2).padStart(10)}x`);
+  if (t.cli.length === 0) continue;
+  const cells = [...ways.map((way) => `${median(t[way.name]).toFixed(3)}s`),
+                 `${median(t.cli).toFixed(3)}s`,
+                 ...ways.map((way) => `${median(t[`${way.name} / cli`]).toFixed(2)}x`)];
+  console.log(`${row.name.padEnd(12)} ${cells.map((c) => c.padStart(16)).join(' ')}`);
 }
 process.exit(failed ? 1 : 0);
