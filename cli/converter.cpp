@@ -118,6 +118,19 @@ void Converter::SetPoint(const PositionTexts* position) {
   }
 }
 
+void Converter::SetPoint(const PositionValues& position) {
+  if (map_) return;  // a map format writes the point's texts: SetPoint(&texts)
+  try {
+    const double lon = DmsToDegrees(position.lon, "longitude");
+    const double lat = DmsToDegrees(position.lat, "latitude");
+    if (!(std::fabs(lon) <= kLonLimit && std::fabs(lat) <= kLatLimit)) return;
+    point_lon_ = lon;
+    point_lat_ = lat;
+    has_point_ = true;
+  } catch (const Error&) {
+  }
+}
+
 void Converter::ReadPoint(const PositionTexts* position) {
   if (position == nullptr) {
     point_[0] = results_[0];
@@ -185,7 +198,11 @@ PositionTexts Converter::SixFields() const {
 
 void Converter::ComputeDms() {
   PositionTexts p = written_.Dms(selected_[0], selected_[1]);
-  if (point_wanted_) SetPoint(&p);
+  if (PositionValues v; point_wanted_ && !map_ && written_.Values(selected_[0], selected_[1], v)) {
+    SetPoint(v);
+  } else if (point_wanted_) {
+    SetPoint(&p);
+  }
   PutPosition(p);
 }
 
@@ -206,6 +223,9 @@ void Converter::ComputeEncode(bool notations) {
     const PositionTexts p = written_.Dms(selected_[0], selected_[1]);
     results_[0] = EncodePosition(p, c);
     SetPoint(&p);
+  } else if (PositionValues v; written_.Values(selected_[0], selected_[1], v)) {
+    results_[0] = EncodePosition(v, c);
+    if (sink_ != nullptr) SetPoint(v);
   } else {
     results_[0] = written_.Code(selected_[0], selected_[1], c);
     if (sink_ != nullptr) {
@@ -227,7 +247,11 @@ void Converter::ComputeDecode() {
     return;
   }
   PositionTexts p = DecodePosition(selected_[0], options_.corrections);
-  if (point_wanted_) SetPoint(&p);
+  if (point_wanted_ && !map_) {
+    SetPoint(DecodePositionValues(selected_[0], options_.corrections));
+  } else if (point_wanted_) {
+    SetPoint(&p);
+  }
   PutPosition(p);
 }
 

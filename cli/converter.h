@@ -123,6 +123,9 @@ class Converter {
   // Sets the map point from `position` (nullptr: from the decimal results) and checks that a map
   // can show it: a record fails where a map format is written, and has no point otherwise.
   void SetPoint(const PositionTexts* position);
+  // The same for the caller's sink alone (no map format), from the numbers the texts read back
+  // as: the same point without forming and reading its texts.
+  void SetPoint(const PositionValues& position);
   // SetPoint, throwing where a map cannot show the point.
   void ReadPoint(const PositionTexts* position);
   // Hands the record's point to the sinks.

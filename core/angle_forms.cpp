@@ -95,12 +95,29 @@ std::string DmsToDecimal(const DmsTexts& texts, std::string_view quantity) {
   return DmsToDecimal(DmsValues{degrees, minutes, seconds}, quantity);
 }
 
-std::string DmsToDecimal(const DmsValues& values, std::string_view quantity) {
+namespace {
+
+// The decimal degrees of DmsToDecimal, in its order of operations, before they are written.
+double DmsSum(const DmsValues& values) {
   const auto [degrees, minutes, seconds] = values;
   const double a = minutes / 60;
   const double b = degrees + a;
+  return seconds / 3600 + b;
+}
+
+}  // namespace
+
+std::string DmsToDecimal(const DmsValues& values, std::string_view quantity) {
   try {
-    return DoubleText(seconds / 3600 + b);
+    return DoubleText(DmsSum(values));
+  } catch (const Error& error) {
+    RethrowWithContext(error, quantity);
+  }
+}
+
+double DmsToDegrees(const DmsValues& values, std::string_view quantity) {
+  try {
+    return DoubleValue(DmsSum(values));
   } catch (const Error& error) {
     RethrowWithContext(error, quantity);
   }

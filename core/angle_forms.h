@@ -38,4 +38,8 @@ std::string DmsToDecimal(const DmsTexts& texts, std::string_view quantity);
 // The same from the numbers the three texts read back as.
 std::string DmsToDecimal(const DmsValues& values, std::string_view quantity);
 
+// The number the text of DmsToDecimal(values) reads back as, with the same errors, without forming
+// the text: a point on a map.
+double DmsToDegrees(const DmsValues& values, std::string_view quantity);
+
 }  // namespace miralto

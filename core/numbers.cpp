@@ -30,8 +30,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The largest double as a message gives it.
 constexpr std::string_view kDoubleRangeText = "1.8E+308";
 
-constexpr std::array<double, 16> kPowersOfTenDouble = {
-    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Every power of ten a double holds exactly.
+constexpr std::array<double, 23> kPowersOfTenDouble = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Where the longest number at the front of a text stands. Its value is the general reader's, which
 // tells an overflow (infinity) from an underflow (zero) itself.
@@ -473,6 +475,25 @@ bool SingleValueQuickly(Single value, double& result) {
   return false;
 }
 
+bool DoubleValueQuickly(double value, double& result) {
+  const double magnitude = std::fabs(value);
+  if (IsSmallWhole(magnitude)) {
+    result = value == 0.0 ? 0.0 : value;  // "0" for -0 too
+    return true;
+  }
+  // The fixed form's fifteen digits over a power of ten, both exact: the quotient is the correctly
+  // rounded value of the text, which is what ParseStrict reads.
+  std::uint64_t digits = 0;
+  int exponent = 0;
+  if (RoundDoubleToFifteen(magnitude, digits, exponent) && exponent >= -5 && exponent <= 14) {
+    const double quotient =
+        static_cast<double>(digits) / kPowersOfTenDouble[static_cast<std::size_t>(14 - exponent)];
+    result = value < 0 ? -quotient : quotient;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace internal
 
 double ParseLenient(std::string_view text) {
@@ -545,6 +566,11 @@ std::string DoubleText(double value) { return FormatSignificant(value, 15); }
 double SingleValue(Single value) {
   if (double quick = 0.0; internal::SingleValueQuickly(value, quick)) return quick;
   return ParseStrict(SingleText(value));
+}
+
+double DoubleValue(double value) {
+  if (double quick = 0.0; internal::DoubleValueQuickly(value, quick)) return quick;
+  return ParseStrict(DoubleText(value));
 }
 
 }  // namespace miralto

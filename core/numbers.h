@@ -53,6 +53,10 @@ double SingleValue(Single value);
 // As SingleText with 15 significant digits and the exponent form from 10^15 on.
 std::string DoubleText(double value);
 
+// The number ParseStrict reads back from DoubleText(value), bit for bit, with the same errors,
+// without forming the text where it can be skipped.
+double DoubleValue(double value);
+
 // The shortest text that reads back as `value` bit for bit, in the fixed or the exponent form
 // ("1e+16"), whichever is shorter, the fixed one on a tie; "-0", "inf", "-inf", "nan", "-nan".
 std::string ShortestText(double value);

@@ -33,6 +33,8 @@ Road DoubleTextRoad(double value);
 
 // SingleValue without reading SingleText back: false where that is needed.
 bool SingleValueQuickly(Single value, double& result);
+// The same for DoubleValue.
+bool DoubleValueQuickly(double value, double& result);
 
 // ParseStrict's road for a text of at most 15 digits and no exponent (and no blanks): false for
 // any other text.

@@ -16,9 +16,8 @@ std::string EncodeDegrees(DecimalInput lon, DecimalInput lat, Corrections c) {
 
 DecimalTexts DecodeDegrees(std::string_view code, Corrections c) {
   // The numbers the texts of "←" read back as, without forming them: "↓" gives the same texts.
-  const Tenths tenths = CodeToTenths(code, c);
-  return {DmsToDecimal(TenthsToDmsValues(tenths.lon), "longitude"),
-          DmsToDecimal(TenthsToDmsValues(tenths.lat), "latitude")};
+  const PositionValues values = DecodePositionValues(code, c);
+  return {DmsToDecimal(values.lon, "longitude"), DmsToDecimal(values.lat, "latitude")};
 }
 
 WrittenPositions::WrittenPositions(std::string_view first_name, std::string_view second_name,
@@ -56,14 +55,18 @@ DecimalTexts WrittenPositions::Degrees(std::string_view first, std::string_view 
   return {degrees(notated_.lon, "longitude"), degrees(notated_.lat, "latitude")};
 }
 
-std::string WrittenPositions::Code(std::string_view first, std::string_view second, Corrections c) {
-  if (lenient_) return EncodeDegrees(first, second, c);
+bool WrittenPositions::Values(std::string_view first, std::string_view second,
+                              PositionValues& values) const {
   double lon = 0;
   double lat = 0;
-  if (Numbers(first, second, lon, lat)) {
-    return EncodePosition(
-        PositionValues{DecimalToDmsValues(lon, first), DecimalToDmsValues(lat, second)}, c);
-  }
+  if (lenient_ || !Numbers(first, second, lon, lat)) return false;
+  values = {DecimalToDmsValues(lon, first), DecimalToDmsValues(lat, second)};
+  return true;
+}
+
+std::string WrittenPositions::Code(std::string_view first, std::string_view second, Corrections c) {
+  if (lenient_) return EncodeDegrees(first, second, c);
+  if (PositionValues values; Values(first, second, values)) return EncodePosition(values, c);
   return EncodePosition(Dms(first, second), c);
 }
 

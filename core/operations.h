@@ -56,6 +56,9 @@ class WrittenPositions {
   DecimalTexts Degrees(std::string_view first, std::string_view second);
   // The code ("→" of Dms), through the numbers where both fields are decimal numbers.
   std::string Code(std::string_view first, std::string_view second, Corrections c);
+  // The numbers the texts of Dms read back as, with its errors, where both fields are decimal
+  // numbers and not read leniently; false otherwise, and only Dms tells them.
+  bool Values(std::string_view first, std::string_view second, PositionValues& values) const;
 
  private:
   // True with `lon` and `lat` set when both fields are plain decimal numbers.

@@ -186,6 +186,11 @@ PositionTexts DecodePosition(std::string_view code, Corrections corrections) {
   return {TenthsToDms(tenths.lon), TenthsToDms(tenths.lat)};
 }
 
+PositionValues DecodePositionValues(std::string_view code, Corrections corrections) {
+  const Tenths tenths = CodeToTenths(code, corrections);
+  return {TenthsToDmsValues(tenths.lon), TenthsToDmsValues(tenths.lat)};
+}
+
 std::string TenthsAngleText(std::int64_t tenths) {
   std::string text = tenths < 0 ? "-" : "";
   const std::uint64_t magnitude =

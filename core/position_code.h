@@ -111,6 +111,9 @@ DmsValues TenthsToDmsValues(Long tenths);
 // returned, so a failure leaves every field as it was.
 PositionTexts DecodePosition(std::string_view code, Corrections corrections);
 
+// The numbers the six texts of DecodePosition read back as, with the same errors.
+PositionValues DecodePositionValues(std::string_view code, Corrections corrections);
+
 // A position in tenths of arc-second as a user reads it, for messages: 142°07'13.5".
 std::string TenthsAngleText(std::int64_t tenths);
 

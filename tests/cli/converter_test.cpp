@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -340,6 +344,50 @@ TEST(PositionSinkTest, ReceivesTheMapPointsOfTheConvertedRecordsInOrder) {
         EXPECT_NEAR(sink.points[i][0], c.points[i][0], 1e-9) << "point " << i;
         EXPECT_NEAR(sink.points[i][1], c.points[i][1], 1e-9) << "point " << i;
       }
+    }
+  }
+}
+
+// Where only the caller's sink wants the points (text out), they are the very doubles a map format
+// reads from the point's texts, over random positions written with every number of decimals and
+// their codes.
+TEST(PositionSinkTest, TheSinkAloneGetsTheMapFormatsPointsBitForBit) {
+  std::mt19937 random(20261213);
+  std::string positions;
+  for (int i = 0; i < 3000; ++i) {
+    const auto number = [&](double low, double range) {
+      const double value = low + range * std::uniform_real_distribution<double>(0, 1)(random);
+      char text[40];
+      const int digits = static_cast<int>(random() % 12);
+      std::snprintf(text, sizeof text, "%.*f", digits, (random() % 8 == 0 ? -1 : 1) * value);
+      return std::string(text);
+    };
+    positions += number(70, 72) + " " + number(0, 77) + "\n";
+  }
+  Options options;
+  options.command = Command::kEncode;
+  const std::string codes = Feed(options, positions, nullptr);
+  const struct {
+    Command command;
+    std::string_view input;
+  } runs[] = {{Command::kDms, positions}, {Command::kEncode, positions}, {Command::kDecode, codes}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(Info(run.command).name);
+    options.command = run.command;
+    PositionList alone, map;
+    options.to = Format::kText;
+    Feed(options, run.input, &alone);
+    options.to = Format::kGeoJson;
+    Feed(options, run.input, &map);
+    ASSERT_GT(alone.points.size(), 2000u);
+    ASSERT_EQ(alone.points.size(), map.points.size());
+    for (std::size_t i = 0; i < map.points.size(); ++i) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(alone.points[i][0]),
+                std::bit_cast<std::uint64_t>(map.points[i][0]))
+          << "point " << i;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(alone.points[i][1]),
+                std::bit_cast<std::uint64_t>(map.points[i][1]))
+          << "point " << i;
     }
   }
 }

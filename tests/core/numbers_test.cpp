@@ -385,6 +385,48 @@ TEST(SingleValueTest, AnswersWithoutTheTextOverTheFixedForm) {
   }
 }
 
+// DoubleValue's own road answers for every double whose text is in the fixed form from 1E-5 to
+// below 1E+15, with what the text reads back as; the rest read the text.
+TEST(DoubleValueTest, AnswersWithoutTheTextOverTheFixedForm) {
+  const bool integer = internal::IntegerRoundingBuilt();
+  auto check = [integer](double value) {
+    if (::testing::Test::HasFatalFailure()) return;
+    const double general = ParseStrict(DoubleText(value));
+    ASSERT_EQ(Exact(DoubleValue(value)), Exact(general)) << std::hexfloat << value;
+    double quick = 0;
+    const bool answered = internal::DoubleValueQuickly(value, quick);
+    const double magnitude = std::fabs(value);
+    if (integer ? magnitude >= 1e-5 && magnitude < 9.99999999999999e14
+                : magnitude < 1e7 && magnitude == std::trunc(magnitude)) {
+      ASSERT_TRUE(answered) << std::hexfloat << value;
+    }
+    if (answered) {
+      ASSERT_EQ(Exact(quick), Exact(general)) << std::hexfloat << value;
+    }
+  };
+  std::mt19937_64 random(20261213);
+  for (int binade = -17; binade <= 50; ++binade) {
+    for (int i = 0; i < 4000; ++i) {
+      const double value =
+          std::ldexp(1.0 + std::ldexp(static_cast<double>(random() >> 12), -52), binade);
+      check(value);
+      check(-value);
+    }
+  }
+  // Decimal degrees as the map's points are summed: seconds / 3600 + (degrees + minutes / 60).
+  for (int i = 0; i < 100000; ++i) {
+    const double degrees = static_cast<double>(random() % 181);
+    const double minutes = static_cast<double>(random() % 60);
+    const double seconds = static_cast<float>(static_cast<double>(random() % 600000) / 1e4);
+    check(seconds / 3600 + (degrees + minutes / 60));
+  }
+  for (const double edge : {0.0, -0.0, 1e-5, 0.1, 0.3, 59.99999999999999, 9999999.0, 1e7,
+                            999999999999999.0, 999999999999999.9, 1e15, 1e-6, 5e-324}) {
+    check(edge);
+    check(-edge);
+  }
+}
+
 // The reader's road for texts of at most 15 digits without an exponent: every one of them
 // answers there, with the general reader's value.
 TEST(ParseTest, ShortDecimalsAnswerOnTheQuickRoad) {
