@@ -266,11 +266,12 @@ onmessage = async ({ data }) => {
     // The page may ask for other blocks and another number of part workers (its address's
     // batch-block and batch-workers).
     const blockSize = data.block > 0 ? data.block : kBlock;
-    const count = data.workers > 0 ? data.workers : navigator.hardwareConcurrency || 1;
+    // No more part workers than parts: each loads a module of its own.
+    const count = Math.min(data.workers > 0 ? data.workers : navigator.hardwareConcurrency || 1,
+                           Math.ceil(input.size / blockSize));
     if (options.from === 'geojson') {
       result = convertCollection(module, options, input, language);
-    } else if (count > 1 && input.size > blockSize && typeof Worker !== 'undefined' &&
-               splits(module, options)) {
+    } else if (count > 1 && typeof Worker !== 'undefined' && splits(module, options)) {
       result = await convertInParts(module, options, input, blockSize, count);
     } else {
       result = await convertLines(module, options, input, blockSize);
