@@ -85,6 +85,21 @@ miraltoReady.then((module) => {
 
   let worker = null;
   let url = null;
+  // A worker made as soon as the panel is given lines or a file, its module loading while the user
+  // sets the options: the conversion then starts at once, not after the module's start.
+  let spare = null;
+  const prepare = () => {
+    if (spare) return;
+    const made = new Worker('batch_worker.js');
+    // Its script could not be fetched: the conversion makes a worker of its own, whose failure it
+    // sees, as this one's came before anyone listened.
+    made.onerror = () => {
+      if (spare === made) spare = null;
+    };
+    spare = made;
+  };
+  $('batch-lines').addEventListener('input', prepare);
+  $('batch-file').addEventListener('change', prepare);
   $('batch-convert').addEventListener('click', () => {
     const chosen = options();
     const problem = module.batchProblem(chosen, language);
@@ -108,7 +123,8 @@ miraltoReady.then((module) => {
     const input = file || new Blob([$('batch-lines').value]);
     status.textContent = texts.converting;
     document.body.dataset.batch = 'running';
-    worker = new Worker('batch_worker.js');
+    worker = spare || new Worker('batch_worker.js');
+    spare = null;
     const fail = (text) => {
       status.textContent = text;
       document.body.dataset.batch = 'failed';
