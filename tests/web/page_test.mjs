@@ -527,19 +527,21 @@ async function main() {
 
     // Batches: 10,000 lines of each command, as miralto-cli converts them.
     const folder = mkdtempSync(path.join(os.tmpdir(), 'miralto-batch-'));
+    // `parts`: converted in parts as well, one run of each way the parts are joined (the line
+    // numbers of failed records, each output format's separator, a picture on one worker).
     const runs = [
-      { command: 'dms', to: 'text', correction: ['0', '0'] },
+      { command: 'dms', to: 'text', correction: ['0', '0'], parts: true },
       { command: 'dd', to: 'text', correction: ['0', '0'] },
       { command: 'encode', to: 'text', correction: ['-193', '106'] },
       { command: 'decode', to: 'text', correction: ['-193', '106'] },
       { command: 'decode', to: 'text', dd: true, correction: ['0', '0'] },
       { command: 'compare', to: 'text', correction: ['0', '0'] },
-      { command: 'encode', to: 'geojson', correction: ['0', '0'] },
-      { command: 'dms', to: 'kml', correction: ['0', '0'] },
-      { command: 'decode', to: 'gpx', correction: ['0', '0'] },
+      { command: 'encode', to: 'geojson', correction: ['0', '0'], parts: true },
+      { command: 'dms', to: 'kml', correction: ['0', '0'], parts: true },
+      { command: 'decode', to: 'gpx', correction: ['0', '0'], parts: true },
       { command: 'encode', to: 'text', order: 'latlon', correction: ['0', '0'] },
       { command: 'dms', to: 'kml', order: 'latlon', correction: ['0', '0'] },
-      { command: 'encode', to: 'svg', correction: ['0', '0'] },
+      { command: 'encode', to: 'svg', correction: ['0', '0'], parts: true },
     ];
     for (const options of runs) {
       writeFileSync(path.join(folder, `${options.command}.txt`),
@@ -557,7 +559,8 @@ async function main() {
     for (const address of ['/', '/?batch-block=4099&batch-workers=3']) {
       await page.goto(`${origin}${address}`);
       await ready(page);
-      for (const options of runs) {
+      for (const { parts, ...options } of runs) {
+        if (address !== '/' && !parts) continue;
         const file = path.join(folder, `${options.command}.txt`);
         const fromPage = await convertInPage(page, file, options);
         const fromCli = convertWithCli(file, options);
