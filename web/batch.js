@@ -83,6 +83,19 @@ miraltoReady.then((module) => {
     };
   }
 
+  // The output's first 64 KiB as text, as the downloaded file reads.
+  function preview(chunks) {
+    const bytes = new Uint8Array(64 * 1024);
+    let at = 0;
+    for (const chunk of chunks) {
+      const part = chunk.subarray(0, bytes.length - at);
+      bytes.set(part, at);
+      at += part.length;
+      if (at === bytes.length) break;
+    }
+    return new TextDecoder().decode(bytes.subarray(0, at));
+  }
+
   let worker = null;
   let url = null;
   // A worker made as soon as the panel is given lines or a file, its module loading while the user
@@ -154,14 +167,14 @@ miraltoReady.then((module) => {
       const converted = data.lines === null ? texts.featuresConverted
                                             : texts.linesConverted.replace('%1', data.lines);
       status.textContent = data.ok ? converted : texts.someFailed.replace('%1', converted);
-      // The map draws the records' positions.
+      $('batch-preview').textContent = preview(data.chunks);
+      document.body.dataset.batch = 'done';
+      // The map draws the records' positions once the result shows: a million of them hold the
+      // page's thread for a quarter of a second.
       if (data.positions) {
-        document.dispatchEvent(new CustomEvent('miralto-positions', { detail: data.positions }));
+        setTimeout(() => document.dispatchEvent(
+          new CustomEvent('miralto-positions', { detail: data.positions })));
       }
-      output.slice(0, 64 * 1024).text().then((text) => {
-        $('batch-preview').textContent = text;
-        document.body.dataset.batch = 'done';
-      });
       worker.terminate();
       worker = null;
     };
