@@ -16,6 +16,17 @@ try {
   ready = Promise.reject(e);
 }
 ready.catch(() => {});  // awaited by the conversion, not an unhandled rejection before it
+
+// The module, or null once the page (or the converting worker) is told it could not be had.
+async function moduleOrUnavailable() {
+  try {
+    return await ready;
+  } catch (e) {
+    postMessage({ unavailable: true });
+    return null;
+  }
+}
+
 const kBlock = 1 << 20;
 // Parts converted or converting at once, per worker: enough to keep every worker busy while one
 // part takes longer, few enough to bound the memory.
@@ -65,17 +76,18 @@ const lineEnds = (bytes) => {
   return count;
 };
 
-// The first `length` bytes of the pieces, as one array of their own.
-function prefix(pieces, length) {
-  const bytes = new Uint8Array(length);
+const lengthOf = (pieces) => pieces.reduce((n, piece) => n + piece.length, 0);
+
+// `target` (a typed array) filled with the pieces one after the other, as far as it holds them.
+function fill(target, pieces) {
   let at = 0;
   for (const piece of pieces) {
-    if (at === length) break;
-    const taken = piece.subarray(0, length - at);
-    bytes.set(taken, at);
+    if (at === target.length) break;
+    const taken = piece.subarray(0, target.length - at);
+    target.set(taken, at);
     at += taken.length;
   }
-  return bytes;
+  return target;
 }
 
 // The input in parts cut at records' ends, each converted by one of `count` part workers; the same
@@ -149,14 +161,11 @@ async function convertInParts(module, options, input, blockSize, count) {
       await waitFor(() => idle.length > 0 && sequence - joined < kPartsAhead * count);
       if (sequence === 0 && options.header) {
         const first = cutter.first();
-        header = prefix(pieces, first >= 0 ? first : pieces.reduce((n, p) => n + p.length, 0));
+        header = fill(new Uint8Array(first >= 0 ? first : lengthOf(pieces)), pieces);
       }
       const worker = idle.shift();
-      const message = { options, pieces, number: lines, sequence, size: 0 };
-      for (const piece of pieces) {
-        lines += lineEnds(piece);
-        message.size += piece.length;
-      }
+      const message = { options, pieces, number: lines, sequence, size: lengthOf(pieces) };
+      for (const piece of pieces) lines += lineEnds(piece);
       if (header && !worker.knowsHeader) {
         message.header = header;
         worker.knowsHeader = true;
@@ -187,10 +196,8 @@ async function convertInParts(module, options, input, blockSize, count) {
     if (pending.length > 0) await send(pending);
     await waitFor(() => joined === sequence);
     chunks.push(document.finish());
-    const merged = new Float64Array(positions.reduce((n, p) => n + p.length, 0));
-    positions.reduce((at, p) => (merged.set(p, at), at + p.length), 0);
     lines += last === 10 ? 0 : 1;
-    return { chunks, ok, lines, positions: merged };
+    return { chunks, ok, lines, positions: fill(new Float64Array(lengthOf(positions)), positions) };
   } finally {
     for (const { worker } of workers) worker.terminate();
     document.delete();
@@ -201,21 +208,15 @@ async function convertInParts(module, options, input, blockSize, count) {
 // A part worker: converts the parts the converting worker sends, the header record learnt first.
 let partBatch = null;
 async function convertPart({ options, pieces, number, sequence, size, header }) {
-  let module;
-  try {
-    module = await ready;
-  } catch (e) {
-    postMessage({ unavailable: true });
-    return;
-  }
+  const module = await moduleOrUnavailable();
+  if (!module) return;
   try {
     if (!partBatch) partBatch = new module.Batch(options);
     if (header) {
       partBatch.block(header.length).set(header);
       partBatch.feedHeader();
     }
-    const view = partBatch.block(size);
-    pieces.reduce((at, piece) => (view.set(piece, at), at + piece.length), 0);
+    fill(partBatch.block(size), pieces);
     const { output, ok, positions } = partBatch.feedPart(number);
     postMessage({ sequence, output, ok, positions, size }, [output.buffer, positions.buffer]);
   } catch (e) {
@@ -253,13 +254,8 @@ onmessage = async ({ data }) => {
     return;
   }
   const { options, input, language } = data;
-  let module;
-  try {
-    module = await ready;
-  } catch (e) {
-    postMessage({ unavailable: true });
-    return;
-  }
+  const module = await moduleOrUnavailable();
+  if (!module) return;
   lastReport = 0;
   let result;
   try {

@@ -382,6 +382,15 @@ std::string BatchProblem(val o, const std::string& tag) {
   return problem ? cli::ProblemText(*problem, form::MessagePatterns(form::LanguageOf(tag))) : "";
 }
 
+// `block` made `size` bytes long, as a Uint8Array view of the module's memory for the caller to
+// write into: embind would copy a Uint8Array argument one byte at a time. The view is valid until
+// the module's memory next grows.
+val BlockView(std::string& block, std::size_t size) {
+  block.resize(size);
+  return val(
+      emscripten::typed_memory_view(block.size(), reinterpret_cast<unsigned char*>(block.data())));
+}
+
 // A batch conversion fed block by block, with the options ChoicesOf reads. A GeoJSON input
 // (from: "geojson") is not fed: ConvertGeoJson reads it whole.
 class Batch {
@@ -397,15 +406,10 @@ class Batch {
       return Bytes(out);
     });
   }
-  // A block of `size` bytes written by the caller straight into the module's memory, through the
-  // view this returns, and then converted by FeedBlock: embind would copy a Uint8Array argument
-  // one byte at a time. The view is valid until the module's memory next grows.
+  // A block of `size` bytes written by the caller through the view returned (BlockView), then
+  // converted by FeedBlock.
   val Block(std::size_t size) {
-    return Guarded([&] {
-      block_.resize(size);
-      return val(emscripten::typed_memory_view(block_.size(),
-                                               reinterpret_cast<unsigned char*>(block_.data())));
-    });
+    return Guarded([&] { return BlockView(block_, size); });
   }
   val FeedBlock() {
     return Guarded([&] { return FeedView(block_); });
@@ -523,13 +527,9 @@ class RecordCutter {
  public:
   explicit RecordCutter(val options) : ends_(SettingsOf(std::move(options)).options.csv) {}
 
-  // A block of `size` bytes to be written by the caller through the view returned (as
-  // Batch::Block), then read by Next.
-  val Block(std::size_t size) {
-    block_.resize(size);
-    return val(emscripten::typed_memory_view(block_.size(),
-                                             reinterpret_cast<unsigned char*>(block_.data())));
-  }
+  // A block of `size` bytes written by the caller through the view returned (BlockView), then
+  // read by Next.
+  val Block(std::size_t size) { return BlockView(block_, size); }
   // The length of the block's longest prefix that ends at a record's end, or -1 if none does.
   double Next() {
     const auto end = ends_.Next(block_);
