@@ -1,6 +1,7 @@
 #include "core/position_code.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/digits.h"
 #include "core/errors.h"
@@ -166,11 +167,30 @@ Tenths CodeToTenths(std::string_view code, Corrections corrections) {
           GroupToTenths(code.substr(1 + kGroup, kGroup), corrections.lat, bases.lat, "latitude")};
 }
 
+namespace {
+
+// SingleText of `tenths` / 10 seconds, for fewer tenths than a minute's: a Single holds each such
+// tenth to better than half a unit of its seventh digit, so the text is the tenth's own decimal,
+// without a trailing ".0". Written here, as the general formatter takes a quarter of a decoding.
+std::string SecondsText(Long tenths) {
+  char text[8];
+  char* out = text;
+  if (tenths < 0) *out++ = '-';
+  const Long magnitude = tenths < 0 ? -tenths : tenths;
+  out = std::to_chars(out, text + sizeof text, magnitude / kTenthsPerSecond).ptr;
+  if (magnitude % kTenthsPerSecond != 0) {
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + magnitude % kTenthsPerSecond);
+  }
+  return std::string(text, out);
+}
+
+}  // namespace
+
 DmsTexts TenthsToDms(Long tenths) {
   const Long degrees = TruncateToLong(tenths / double{kTenthsPerDegree});
   const Long minutes = TruncateToLong((tenths % kTenthsPerDegree) / double{kTenthsPerMinute});
-  const auto seconds = static_cast<Single>((tenths % kTenthsPerMinute) / double{kTenthsPerSecond});
-  return {LongText(degrees), LongText(minutes), SingleText(seconds)};
+  return {LongText(degrees), LongText(minutes), SecondsText(tenths % kTenthsPerMinute)};
 }
 
 DmsValues TenthsToDmsValues(Long tenths) {

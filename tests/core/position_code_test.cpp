@@ -5,10 +5,12 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/angle_forms.h"
 #include "core/digits.h"
 #include "core/errors.h"
+#include "core/numbers.h"
 #include "core/position_code.h"
 #include "core/position_code_internal.h"
 #include "tests/vectors.h"
@@ -195,6 +197,26 @@ TEST(PositionCodeTest, EncodingFromNumbersMatchesEncodingFromTexts) {
               OutcomeWithMessage([&] {
                 return EncodePosition(PositionTexts{DecimalToDms(113.0), DecimalToDms(odd)}, {});
               }));
+  }
+}
+
+// The seconds of a decoding are written without the general formatter: for every tenth of two
+// degrees either side of zero, and at the ends of a Long, they must be the text it gives the Single
+// the tenths make, and the degrees and minutes those of their whole numbers.
+TEST(PositionCodeTest, DecodedSecondsAreTheSinglesText) {
+  std::vector<Long> tenths;
+  for (Long t = -2 * kTenthsPerDegree; t <= 2 * kTenthsPerDegree; ++t) tenths.push_back(t);
+  for (Long t : {std::numeric_limits<Long>::min(), std::numeric_limits<Long>::min() + 599,
+                 std::numeric_limits<Long>::max() - 599, std::numeric_limits<Long>::max()}) {
+    tenths.push_back(t);
+  }
+  for (const Long t : tenths) {
+    const DmsTexts texts = TenthsToDms(t);
+    ASSERT_EQ(texts.seconds, SingleText(static_cast<Single>((t % kTenthsPerMinute) / 10.0))) << t;
+    ASSERT_EQ(texts.degrees, LongText(TruncateToLong(t / double{kTenthsPerDegree}))) << t;
+    ASSERT_EQ(texts.minutes,
+              LongText(TruncateToLong((t % kTenthsPerDegree) / double{kTenthsPerMinute})))
+        << t;
   }
 }
 
