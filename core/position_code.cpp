@@ -185,18 +185,23 @@ std::string SecondsText(Long tenths) {
   return std::string(text, out);
 }
 
+// Whole degrees and minutes by integer division, which truncates as TruncateToLong of the double
+// quotient does: that quotient lies at least 1/36000 from the next whole number, far more than its
+// rounding error.
+Long WholeDegrees(Long tenths) { return tenths / kTenthsPerDegree; }
+Long WholeMinutes(Long tenths) { return tenths % kTenthsPerDegree / kTenthsPerMinute; }
+
 }  // namespace
 
 DmsTexts TenthsToDms(Long tenths) {
-  const Long degrees = TruncateToLong(tenths / double{kTenthsPerDegree});
-  const Long minutes = TruncateToLong((tenths % kTenthsPerDegree) / double{kTenthsPerMinute});
-  return {LongText(degrees), LongText(minutes), SecondsText(tenths % kTenthsPerMinute)};
+  return {LongText(WholeDegrees(tenths)), LongText(WholeMinutes(tenths)),
+          SecondsText(tenths % kTenthsPerMinute)};
 }
 
 DmsValues TenthsToDmsValues(Long tenths) {
-  // Whole degrees and minutes read back as themselves; "0" reads as +0 even for a negative zero.
-  const Long degrees = TruncateToLong(tenths / double{kTenthsPerDegree});
-  const Long minutes = TruncateToLong((tenths % kTenthsPerDegree) / double{kTenthsPerMinute});
+  // Whole degrees and minutes read back as themselves.
+  const Long degrees = WholeDegrees(tenths);
+  const Long minutes = WholeMinutes(tenths);
   const auto seconds = static_cast<Single>((tenths % kTenthsPerMinute) / double{kTenthsPerSecond});
   return {static_cast<double>(degrees), static_cast<double>(minutes), SingleValue(seconds)};
 }

@@ -200,23 +200,33 @@ TEST(PositionCodeTest, EncodingFromNumbersMatchesEncodingFromTexts) {
   }
 }
 
-// The seconds of a decoding are written without the general formatter: for every tenth of two
-// degrees either side of zero, and at the ends of a Long, they must be the text it gives the Single
-// the tenths make, and the degrees and minutes those of their whole numbers.
-TEST(PositionCodeTest, DecodedSecondsAreTheSinglesText) {
+// A decoding's texts are written without the general formatter and without doubles: for every
+// tenth of two degrees either side of zero, at the ends of a Long and at random over it, they must
+// be the texts of the numbers the tenths make in doubles, the seconds a Single; and the numbers
+// given without the texts must be what the texts read back as, bit for bit.
+TEST(PositionCodeTest, DecodedFieldsAreTheTextsOfTheirNumbers) {
   std::vector<Long> tenths;
   for (Long t = -2 * kTenthsPerDegree; t <= 2 * kTenthsPerDegree; ++t) tenths.push_back(t);
   for (Long t : {std::numeric_limits<Long>::min(), std::numeric_limits<Long>::min() + 599,
                  std::numeric_limits<Long>::max() - 599, std::numeric_limits<Long>::max()}) {
     tenths.push_back(t);
   }
+  std::mt19937 random(20261214);
+  std::uniform_int_distribution<Long> any(std::numeric_limits<Long>::min(),
+                                          std::numeric_limits<Long>::max());
+  for (int i = 0; i < 100000; ++i) tenths.push_back(any(random));
+  auto bits = [](double value) { return testing::Exact(value); };
   for (const Long t : tenths) {
     const DmsTexts texts = TenthsToDms(t);
-    ASSERT_EQ(texts.seconds, SingleText(static_cast<Single>((t % kTenthsPerMinute) / 10.0))) << t;
     ASSERT_EQ(texts.degrees, LongText(TruncateToLong(t / double{kTenthsPerDegree}))) << t;
     ASSERT_EQ(texts.minutes,
               LongText(TruncateToLong((t % kTenthsPerDegree) / double{kTenthsPerMinute})))
         << t;
+    ASSERT_EQ(texts.seconds, SingleText(static_cast<Single>((t % kTenthsPerMinute) / 10.0))) << t;
+    const DmsValues values = TenthsToDmsValues(t);
+    ASSERT_EQ(bits(values.degrees), bits(ParseStrict(texts.degrees))) << t;
+    ASSERT_EQ(bits(values.minutes), bits(ParseStrict(texts.minutes))) << t;
+    ASSERT_EQ(bits(values.seconds), bits(ParseStrict(texts.seconds))) << t;
   }
 }
 
