@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "core/digits.h"
 #include "core/errors.h"
@@ -62,8 +63,14 @@ Long GroupToTenths(std::string_view group, Long correction, Long base, std::stri
   for (std::size_t i = group.size(); i-- > 0;) {
     number = number * static_cast<std::int64_t>(kDigitBase) + DigitValue(group[i]);
   }
+  // The sum is a whole number well within a double's exact range, so its rounding to a Long is
+  // itself; beyond a Long, RoundToLong tells why.
+  const std::int64_t sum = number + correction + base;
+  if (sum >= std::numeric_limits<Long>::min() && sum <= std::numeric_limits<Long>::max()) {
+    return static_cast<Long>(sum);
+  }
   try {
-    return RoundToLong((static_cast<double>(number) + correction) + base);
+    return RoundToLong(static_cast<double>(sum));
   } catch (const Error& error) {
     RethrowWithContext(error, quantity);
   }
