@@ -246,9 +246,11 @@ void Converter::ComputeDecode() {
     if (point_wanted_) SetPoint(nullptr);
     return;
   }
-  PositionTexts p = DecodePosition(selected_[0], options_.corrections);
+  // The code is read once for both the texts and the point's numbers.
+  const Tenths tenths = CodeToTenths(selected_[0], options_.corrections);
+  PositionTexts p = TenthsToPosition(tenths);
   if (point_wanted_ && !map_) {
-    SetPoint(DecodePositionValues(selected_[0], options_.corrections));
+    SetPoint(TenthsToPositionValues(tenths));
   } else if (point_wanted_) {
     SetPoint(&p);
   }

@@ -213,14 +213,20 @@ DmsValues TenthsToDmsValues(Long tenths) {
   return {static_cast<double>(degrees), static_cast<double>(minutes), SingleValue(seconds)};
 }
 
-PositionTexts DecodePosition(std::string_view code, Corrections corrections) {
-  const Tenths tenths = CodeToTenths(code, corrections);
+PositionTexts TenthsToPosition(const Tenths& tenths) {
   return {TenthsToDms(tenths.lon), TenthsToDms(tenths.lat)};
 }
 
-PositionValues DecodePositionValues(std::string_view code, Corrections corrections) {
-  const Tenths tenths = CodeToTenths(code, corrections);
+PositionValues TenthsToPositionValues(const Tenths& tenths) {
   return {TenthsToDmsValues(tenths.lon), TenthsToDmsValues(tenths.lat)};
+}
+
+PositionTexts DecodePosition(std::string_view code, Corrections corrections) {
+  return TenthsToPosition(CodeToTenths(code, corrections));
+}
+
+PositionValues DecodePositionValues(std::string_view code, Corrections corrections) {
+  return TenthsToPositionValues(CodeToTenths(code, corrections));
 }
 
 std::string TenthsAngleText(std::int64_t tenths) {

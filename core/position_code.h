@@ -107,6 +107,11 @@ DmsTexts TenthsToDms(Long tenths);
 // The numbers the three texts of TenthsToDms read back as, bit for bit, without forming them.
 DmsValues TenthsToDmsValues(Long tenths);
 
+// The six field texts of the position `tenths` (of CodeToTenths), and the numbers they read back
+// as: decoding after the code is read.
+PositionTexts TenthsToPosition(const Tenths& tenths);
+PositionValues TenthsToPositionValues(const Tenths& tenths);
+
 // Decoding: the six field texts of the position a code names. All six are computed before any is
 // returned, so a failure leaves every field as it was.
 PositionTexts DecodePosition(std::string_view code, Corrections corrections);
